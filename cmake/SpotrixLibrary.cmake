@@ -1,0 +1,27 @@
+# spotrix_library(<name> [PUBLIC <deps>...])
+# Creates the folder's static library and includes every <topic>.cmake fragment beside the
+# folder's CMakeLists.txt; each fragment lists its own sources with target_sources().
+function(spotrix_library name)
+    add_library(${name} STATIC)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    if(ARGN)
+        target_link_libraries(${name} ${ARGN})
+    endif()
+    file(GLOB fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+    foreach(fragment IN LISTS fragments)
+        include(${fragment})
+    endforeach()
+    get_target_property(sources ${name} SOURCES)
+    if(NOT sources)
+        file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp "")
+        target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    endif()
+endfunction()
+
+# Includes every <topic>.cmake fragment of the current folder (test and tool folders).
+macro(spotrix_include_fragments)
+    file(GLOB _fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+    foreach(_fragment IN LISTS _fragments)
+        include(${_fragment})
+    endforeach()
+endmacro()

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up and builds Spotrix, then runs every test headless.
+set -euo pipefail
+src_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${SPOTRIX_BUILD_DIR:-"$src_dir/build"}
+"$src_dir/scripts/setup.sh" "$build_dir"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600

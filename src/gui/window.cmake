@@ -1,0 +1,3 @@
+target_sources(gui PRIVATE
+    Prompter.cpp Prompter.h
+)

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace spotrix {
+
+/// Reads a text source line by line, as every sequence reader needs it: the bytes are UTF-8
+/// (a leading byte-order mark is skipped), a line ends at LF, CRLF or a lone CR, and the line
+/// handed out holds no terminator. The last line needs no terminator; a source that ends with
+/// one yields no extra empty line, and an empty source yields no line at all.
+///
+/// The device must be open for reading. With a byte limit the reader behaves as if the source
+/// ended after that many bytes, so a test of the first lines stays cheap on any file.
+/// One reader belongs to one thread.
+class TextLineReader {
+public:
+    explicit TextLineReader(QIODevice& device, qint64 byteLimit = -1);
+
+    /// Reads the next line into `line`; false at the end of the source.
+    /// @throws IoError when the device reports a read failure.
+    [[nodiscard]] bool readLine(QString& line);
+
+    /// Bytes taken from the device so far.
+    [[nodiscard]] qint64 bytesRead() const { return bytesRead_; }
+
+private:
+    bool fill();
+
+    QIODevice& device_;
+    qint64 byteLimit_;
+    qint64 bytesRead_ = 0;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool atEnd_ = false;
+    bool skipLf_ = false;      // the previous line ended with CR: a following LF belongs to it
+    bool started_ = false;     // the byte-order mark test has been made
+};
+
+} // namespace spotrix
