@@ -1,0 +1,2 @@
+add_unit_test(TextLineReader_test io)
+add_unit_test(FileType_test io)
