@@ -1,1 +1,2 @@
 add_unit_test(Prompter_test gui)
+add_unit_test(Icons_test gui)
