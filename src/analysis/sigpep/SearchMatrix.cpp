@@ -254,7 +254,7 @@ void SearchMatrix::writeMatrix(QIODevice& out)
     }
     text += u'\t';
     for (int i = 0; i < d_.xdim; ++i)
-        text += javaDoubleText(getInformation(i)) + u'\t';
+        text += numtext::doubleText(getInformation(i)) + u'\t';
     text += u'\n';
     const QByteArray bytes = text.toUtf8();
     if (out.write(bytes) != bytes.size())
