@@ -1,0 +1,112 @@
+#include "io/BinarySave.h"
+
+#include "io/GuiHandOver.h"
+#include "io/ProjectFile.h"
+#include "model/Console.h"
+#include "model/GUIMaster.h"
+#include "model/Progress.h"
+#include "model/ProteinGroup.h"
+#include "model/Workers.h"
+
+#include <QFileInfo>
+
+namespace spotrix {
+
+namespace {
+
+// The worker reads only these copies, never the records the GUI goes on editing.
+CombiList copyRecords(const CombiList& proteins)
+{
+    QList<ProteinPtr> copies;
+    copies.reserve(proteins.size());
+    for (const ProteinPtr& p : proteins)
+        copies.append(std::make_shared<Protein>(*p));
+    return CombiList(copies);
+}
+
+} // namespace
+
+BinarySave::BinarySave(const ProteinGroup& groups, const CombiList& allProteins,
+                       const CombiList& proteinsOnGel, const QList<Spot>* spots, QImage image,
+                       GelSetting setting)
+{
+    const ProteinPositions positions(allProteins);
+    QList<IDList> stored;
+    stored.reserve(groups.size());
+    for (const ProteinGroupElementPtr& g : groups.groups()) {
+        stored.append(IDList(*g, positions));
+        memberCount_ += g->size();
+    }
+    snapshot_ = MOXSave(copyRecords(allProteins), stored, IDList(proteinsOnGel, positions));
+    snapshot_.setGelSetting(std::move(setting));
+    snapshot_.setAminoAcidTable(IEPMWCalculator::getpKsMW());
+    if (spots) {
+        QList<IDSpot> storedSpots;
+        storedSpots.reserve(spots->size());
+        for (const Spot& s : *spots)
+            storedSpots.append(IDSpot(s, positions));
+        snapshot_.setSpots(std::move(storedSpots));
+    }
+    snapshot_.setImage(std::move(image));
+}
+
+BinarySave::~BinarySave() = default; // the worker's destructor joins it
+
+void BinarySave::startExport(GUIMaster* master, const QString& file,
+                             std::shared_ptr<ProgressMonitor> monitor)
+{
+    file_ = file;
+    monitor_ = std::move(monitor);
+    master_ = master;
+    if (monitor_) {
+        int members = memberCount_;
+        if (master) {
+            members = 0;
+            for (const ProteinGroupElementPtr& g : master->getGroups().groups())
+                members += g->size();
+        }
+        monitor_->setMaximum(members + 10);
+    }
+    worker_ = std::make_unique<WorkerThread>(QStringLiteral("Saving ") + file_, [this] { run(); });
+}
+
+bool BinarySave::run()
+{
+    bool ok = true;
+    int progress = 0;
+    try {
+        const QByteArray bytes = project::encodeContainer(snapshot_, [this, &progress](int i) {
+            progress = i;
+            if (monitor_)
+                monitor_->setProgress(i);
+        });
+        project::writeFile(file_, bytes);
+        if (monitor_)
+            monitor_->setProgress(progress + 10);
+    } catch (const std::exception& e) {
+        ok = false;
+        consoleLine(QStringLiteral("Error saving %1: %2").arg(file_, QString::fromUtf8(e.what())));
+        if (monitor_)
+            monitor_->close();
+        if (failure_) {
+            const QString text = QStringLiteral("Error saving File: ") + QFileInfo(file_).fileName();
+            runOnGui([h = failure_, text] { h(text, QStringLiteral("I/O-Error")); });
+        }
+    }
+    handToGui(master_, [](GUIMaster& m) { m.lockGUI(false); });
+    return ok;
+}
+
+bool BinarySave::exportTo(const QString& file)
+{
+    file_ = file;
+    return run();
+}
+
+void BinarySave::wait()
+{
+    if (worker_)
+        worker_->wait();
+}
+
+} // namespace spotrix

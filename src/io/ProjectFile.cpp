@@ -1,0 +1,477 @@
+#include "io/ProjectFile.h"
+
+#include "model/BigEndian.h"
+#include "model/Console.h"
+#include "model/Errors.h"
+#include "model/Progress.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <cstring>
+#include <memory>
+
+namespace spotrix::project {
+
+namespace {
+
+constexpr std::uint8_t DataVersion = 1;
+constexpr int TableRows = 20;
+constexpr std::int64_t MaxDataBytes = std::int64_t(256) << 20;
+constexpr std::int64_t MaxImageBytes = std::int64_t(256) << 20;
+constexpr std::int64_t MaxSpotsBytes = std::int64_t(64) << 20;
+constexpr std::int64_t MaxContainerBytes = std::int64_t(1) << 30;
+constexpr int MaxImageMegabytes = 512;
+// smallest stored protein: id, five empty texts, source, empty sequence, three floats,
+// two flags, the colour flag, helices and three flags
+constexpr std::int64_t MinProteinBytes = 8 + 5 * 2 + 2 + 4 + 3 * 4 + 2 + 1 + 2 + 3;
+constexpr std::int64_t MinGroupBytes = 2 + 4 + 4 + 1 + 4;
+constexpr std::int64_t SpotBytes = 8 + 8 + 4;
+constexpr int MaxText16 = 32767;
+
+void writeText16(BigEndianWriter& out, const QString& text, const char* what)
+{
+    qsizetype n = text.size();
+    if (n > MaxText16) {
+        consoleLine(QStringLiteral("Project file: %1 longer than %2 characters is cut: %3...")
+                        .arg(QLatin1String(what))
+                        .arg(MaxText16)
+                        .arg(text.left(40)));
+        n = MaxText16;
+    }
+    out.writeShort(static_cast<int>(n));
+    QByteArray bytes(n, Qt::Uninitialized);
+    for (qsizetype i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(text.at(i).unicode() & 0xFF); // the format keeps 8 bits
+    out.writeBytes(bytes);
+}
+
+QString readText16(BigEndianReader& in)
+{
+    const std::int16_t n = in.readShort();
+    if (n < 0)
+        throw FormatError("project data: negative text length " + std::to_string(n) +
+                          " at byte " + std::to_string(in.position() - 2));
+    return in.readLatin1(n);
+}
+
+void writePositions(BigEndianWriter& out, const QList<std::int32_t>& positions)
+{
+    out.writeCount(positions.size());
+    for (const std::int32_t p : positions)
+        out.writeInt(p);
+}
+
+QList<std::int32_t> readPositions(BigEndianReader& in, int proteinCount, const char* what)
+{
+    const std::int32_t n = in.readCount(4);
+    QList<std::int32_t> positions;
+    positions.reserve(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t pos = in.readInt();
+        if (pos < 0 || pos >= proteinCount)
+            throw FormatError(std::string("project data: ") + what + " refers to protein " +
+                              std::to_string(pos) + " of " + std::to_string(proteinCount));
+        positions.append(pos);
+    }
+    return positions;
+}
+
+void writeProtein(BigEndianWriter& out, const Protein& p)
+{
+    out.writeLong(p.getID());
+    writeText16(out, p.getAccNo(), "accession");
+    writeText16(out, p.getOrganism(), "organism");
+    out.writeShort(p.getDataSource());
+    writeText16(out, p.getName(), "name");
+    writeText16(out, p.getShortName(), "short name");
+    writeText16(out, p.getLocusTag(), "locus tag");
+    const QString& seq = p.getAAsequence();
+    out.writeCount(seq.size());
+    out.writeLatin1(seq); // a-z only
+    out.writeFloat(p.getIEP());
+    out.writeFloat(p.getMass());
+    out.writeFloat(p.getSignal());
+    out.writeBoolean(p.isCleaved());
+    const bool mature =
+        p.getCleavedIEP() != -1.0f && p.getCleavedMW() != -1.0f && p.getCleavagePosition() > 0;
+    out.writeBoolean(mature);
+    if (mature) {
+        out.writeFloat(p.getCleavedIEP());
+        out.writeFloat(p.getCleavedMW());
+        out.writeInt(p.getCleavagePosition());
+        out.writeFloat(p.getCleavageProbability());
+    }
+    out.writeBoolean(p.color.has_value());
+    if (p.color)
+        out.writeInt(static_cast<std::int32_t>(*p.color));
+    out.writeShort(p.getTMhelices());
+    out.writeBoolean(p.isMarked);
+    out.writeBoolean(p.isPaintText());
+    out.writeBoolean(p.isVisible());
+}
+
+ProteinPtr readProtein(BigEndianReader& in)
+{
+    auto p = std::make_shared<Protein>();
+    p->setID(in.readLong());
+    p->setAccNo(readText16(in));
+    p->setOrganism(readText16(in));
+    p->setDataSource(in.readShort());
+    p->setName(readText16(in));
+    p->setShortName(readText16(in));
+    p->setLocusTag(readText16(in));
+    const std::int32_t length = in.readCount(1);
+    p->setAAsequence(in.readLatin1(length));
+    p->setIEP(in.readFloat());
+    p->setMass(in.readFloat());
+    p->setSignal(in.readFloat());
+    p->setUseCleavedIEPWW(in.readBoolean());
+    if (in.readBoolean()) {
+        p->setCleavedIEP(in.readFloat());
+        p->setCleavedMW(in.readFloat());
+        const std::int32_t pos = in.readInt();
+        const float probability = in.readFloat();
+        p->setCleavagePosition(pos, probability);
+    }
+    if (in.readBoolean())
+        p->color = static_cast<ArgbColor>(in.readInt()) | 0xFF000000u;
+    p->setTMhelices(in.readShort());
+    p->isMarked = in.readBoolean();
+    p->paintText(in.readBoolean());
+    p->setVisible(in.readBoolean());
+    return p;
+}
+
+struct ZipDeleter {
+    void operator()(zip_t* z) const { zip_discard(z); }
+};
+struct ZipFileDeleter {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+struct ZipSourceDeleter {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+
+[[noreturn]] void zipFailure(const char* what, zip_error_t* error)
+{
+    const std::string message = std::string("project container: ") + what + ": " +
+                                zip_error_strerror(error);
+    zip_error_fini(error);
+    throw FormatError(message);
+}
+
+[[noreturn]] void zipFailure(const char* what, zip_t* archive)
+{
+    throw FormatError(std::string("project container: ") + what + ": " + zip_strerror(archive));
+}
+
+void addEntry(zip_t* archive, const QString& name, const QByteArray& bytes, int level)
+{
+    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
+    if (!source)
+        zipFailure("cannot add an entry", archive);
+    const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source,
+                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        zipFailure("cannot add an entry", archive);
+    }
+    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, level) != 0)
+        zipFailure("cannot compress an entry", archive);
+}
+
+QByteArray readEntry(zip_t* archive, zip_uint64_t index, std::int64_t maxBytes, const char* name)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        zipFailure("cannot read an entry", archive);
+    if (st.size > static_cast<zip_uint64_t>(maxBytes))
+        throw FormatError(std::string("project container: entry ") + name + " announces " +
+                          std::to_string(st.size) + " bytes, more than allowed");
+    std::unique_ptr<zip_file_t, ZipFileDeleter> file(zip_fopen_index(archive, index, 0));
+    if (!file)
+        zipFailure("cannot open an entry", archive);
+    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0)
+            throw FormatError(std::string("project container: entry ") + name +
+                              " is damaged: " + zip_file_strerror(file.get()));
+        if (n == 0)
+            throw FormatError(std::string("project container: entry ") + name + " is truncated");
+        got += n;
+    }
+    char extra = 0;
+    const zip_int64_t more = zip_fread(file.get(), &extra, 1);
+    if (more != 0)
+        throw FormatError(std::string("project container: entry ") + name +
+                          " is longer than announced or damaged");
+    return bytes;
+}
+
+QImage decodeImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAllocationLimit(MaxImageMegabytes);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw FormatError("project container: image.png cannot be decoded: " +
+                          reader.errorString().toStdString());
+    return image;
+}
+
+QByteArray encodeImage(const QImage& image)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    // zlib level 1: an experimental gel photo hardly shrinks further, and saving stays quick
+    writer.setCompression(1);
+    if (!writer.write(image))
+        throw IoError("project container: the image cannot be encoded as PNG: " +
+                      writer.errorString().toStdString());
+    return buffer.data();
+}
+
+} // namespace
+
+QByteArray encodeData(const MOXSave& s, const ProgressFn& progress)
+{
+    if (!s.getGelSetting())
+        throw FormatError("project data: no gel settings to store");
+    BigEndianWriter out;
+    out.writeByte(DataVersion);
+    std::vector<AminoAcidRow> table = s.getAminoAcidTable();
+    if (table.size() != TableRows)
+        table = IEPMWCalculator::getpKsMW();
+    for (const AminoAcidRow& row : table)
+        for (const float v : row)
+            out.writeFloat(v);
+    out.writeBoolean(s.areAllProteinsVisible());
+    const CombiList& all = s.getAllProteins();
+    out.writeCount(all.size());
+    for (int i = 0; i < all.size(); ++i) {
+        if (progress)
+            progress(i);
+        writeProtein(out, *all.get(i));
+    }
+    out.writeCount(s.getGroups().size());
+    int done = all.size();
+    for (const IDList& g : s.getGroups()) {
+        writeText16(out, g.getGroupName(), "group name");
+        out.writeFloat(g.getGroupTransparency());
+        out.writeInt(g.getGroupColorRGB());
+        out.writeBoolean(g.isVisible());
+        writePositions(out, g.getExpProteins());
+        done += int(g.getExpProteins().size());
+        if (progress)
+            progress(done);
+    }
+    writePositions(out, s.getProteinsOnGel().getExpProteins());
+    s.getGelSetting()->writeSettings(out);
+    return out.take();
+}
+
+void decodeData(QByteArrayView bytes, MOXSave& s, ProgressMonitor* monitor)
+{
+    BigEndianReader in(bytes);
+    const std::uint8_t version = in.readUnsignedByte();
+    if (version != DataVersion)
+        throw FormatError("project data: version " + std::to_string(version) +
+                          " is not supported");
+    std::vector<AminoAcidRow> table(TableRows);
+    for (AminoAcidRow& row : table)
+        for (float& v : row)
+            v = in.readFloat();
+    s.setAminoAcidTable(std::move(table));
+    s.setAllProteinsVisible(in.readBoolean());
+
+    const std::int32_t count = in.readCount(MinProteinBytes);
+    if (monitor)
+        monitor->setMaximum(count + 2);
+    QList<ProteinPtr> proteins;
+    proteins.reserve(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        proteins.append(readProtein(in));
+        if (monitor)
+            monitor->setProgress(i);
+    }
+    s.setAllProteins(CombiList(proteins));
+
+    const std::int32_t groupCount = in.readCount(MinGroupBytes);
+    QList<IDList> groups;
+    groups.reserve(groupCount);
+    for (std::int32_t i = 0; i < groupCount; ++i) {
+        IDList g;
+        g.setGroupName(readText16(in));
+        g.setGroupTransparency(in.readFloat());
+        g.setGroupColorRGB(in.readInt());
+        g.setVisible(in.readBoolean());
+        g.setExpProteins(readPositions(in, count, "a group"));
+        groups.append(std::move(g));
+    }
+    s.setGroups(groups);
+
+    IDList onGel;
+    onGel.setExpProteins(readPositions(in, count, "the plotted list"));
+    s.setProteinsOnGel(std::move(onGel));
+
+    GelSetting setting;
+    setting.readSettings(in);
+    s.setGelSetting(std::move(setting));
+    in.expectEnd();
+}
+
+QByteArray encodeSpots(const QList<IDSpot>& spots)
+{
+    BigEndianWriter out;
+    out.writeCount(spots.size());
+    for (const IDSpot& spot : spots) {
+        out.writeDouble(spot.getX());
+        out.writeDouble(spot.getY());
+        out.writeInt(spot.getProteinID());
+    }
+    return out.take();
+}
+
+QList<IDSpot> decodeSpots(QByteArrayView bytes)
+{
+    BigEndianReader in(bytes);
+    const std::int32_t count = in.readCount(SpotBytes);
+    QList<IDSpot> spots;
+    spots.reserve(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const double x = in.readDouble();
+        const double y = in.readDouble();
+        spots.append(IDSpot(in.readInt(), x, y));
+    }
+    in.expectEnd();
+    return spots;
+}
+
+QByteArray encodeContainer(const MOXSave& s, const ProgressFn& progress)
+{
+    const QByteArray data = encodeData(s, progress);
+    const QByteArray image = s.getImage().isNull() ? QByteArray() : encodeImage(s.getImage());
+    const QByteArray spots = s.getSpots().isEmpty() ? QByteArray() : encodeSpots(s.getSpots());
+
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, ZipSourceDeleter> target(
+        zip_source_buffer_create(nullptr, 0, 0, &error));
+    if (!target)
+        zipFailure("cannot create the container", &error);
+    zip_t* raw = zip_open_from_source(target.get(), ZIP_TRUNCATE, &error);
+    if (!raw)
+        zipFailure("cannot create the container", &error);
+    zip_source_keep(target.get()); // the archive releases its reference on close
+    std::unique_ptr<zip_t, ZipDeleter> archive(raw);
+
+    addEntry(archive.get(), DataEntry, data, 6);
+    if (!image.isEmpty())
+        addEntry(archive.get(), ImageEntry, image, 1);
+    if (!spots.isEmpty())
+        addEntry(archive.get(), SpotsEntry, spots, 6);
+    if (zip_close(archive.get()) != 0)
+        zipFailure("cannot write the container", archive.get());
+    archive.release();
+
+    if (zip_source_open(target.get()) != 0)
+        throw IoError("project container: cannot read back the written container");
+    zip_source_seek(target.get(), 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(target.get());
+    zip_source_seek(target.get(), 0, SEEK_SET);
+    QByteArray bytes(size < 0 ? 0 : size, Qt::Uninitialized);
+    const zip_int64_t read = zip_source_read(target.get(), bytes.data(), bytes.size());
+    zip_source_close(target.get());
+    if (size < 0 || read != size)
+        throw IoError("project container: cannot read back the written container");
+    return bytes;
+}
+
+MOXSave decodeContainer(QByteArrayView zipBytes, ProgressMonitor* monitor)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(zipBytes.data(), zipBytes.size(), 0, &error);
+    if (!source)
+        zipFailure("cannot open the container", &error);
+    zip_t* raw = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    if (!raw) {
+        zip_source_free(source);
+        zipFailure("not a readable zip container", &error);
+    }
+    std::unique_ptr<zip_t, ZipDeleter> archive(raw);
+
+    MOXSave s;
+    bool sawData = false;
+    std::optional<QList<IDSpot>> spots;
+    const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* rawName = zip_get_name(archive.get(), i, 0);
+        if (!rawName)
+            continue;
+        const QString name = QString::fromUtf8(rawName);
+        if (name == DataEntry) {
+            decodeData(readEntry(archive.get(), i, MaxDataBytes, rawName), s, monitor);
+            sawData = true;
+        } else if (name == ImageEntry) {
+            s.setImage(decodeImage(readEntry(archive.get(), i, MaxImageBytes, rawName)));
+        } else if (name == SpotsEntry) {
+            spots = decodeSpots(readEntry(archive.get(), i, MaxSpotsBytes, rawName));
+        }
+    }
+    if (!sawData)
+        throw FormatError("project container: no project data (MOX.bin)");
+    if (spots) {
+        const int count = s.getAllProteins().size();
+        for (const IDSpot& spot : *spots)
+            if (spot.getProteinID() < -1 || spot.getProteinID() >= count)
+                throw FormatError("project data: a spot refers to protein " +
+                                  std::to_string(spot.getProteinID()) + " of " +
+                                  std::to_string(count));
+        s.setSpots(std::move(*spots));
+    }
+    return s;
+}
+
+MOXSave readFile(const QString& path, ProgressMonitor* monitor)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError("cannot open " + path.toStdString() + ": " +
+                      file.errorString().toStdString());
+    if (file.size() > MaxContainerBytes)
+        throw FormatError("project container: " + path.toStdString() + " is too large");
+    const QByteArray bytes = readAllBounded(file, MaxContainerBytes);
+    return decodeContainer(bytes, monitor);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw IoError("cannot write " + path.toStdString() + ": " +
+                      file.errorString().toStdString());
+    if (file.write(bytes) != bytes.size()) {
+        const std::string why = file.errorString().toStdString();
+        file.cancelWriting();
+        throw IoError("cannot write " + path.toStdString() + ": " + why);
+    }
+    if (!file.commit())
+        throw IoError("cannot write " + path.toStdString() + ": " +
+                      file.errorString().toStdString());
+}
+
+} // namespace spotrix::project

@@ -1,0 +1,13 @@
+target_sources(io PRIVATE
+    BinaryLoad.cpp BinaryLoad.h
+    BinarySave.cpp BinarySave.h
+    FileNaming.cpp FileNaming.h
+    GuiHandOver.h
+    IDList.cpp IDList.h
+    IDSpot.cpp IDSpot.h
+    MOXFileFilter.cpp MOXFileFilter.h
+    MOXSave.cpp MOXSave.h
+    ProjectFile.cpp ProjectFile.h
+    ProteinGelSettings.cpp ProteinGelSettings.h
+    Spot.h
+)

@@ -1,0 +1,362 @@
+#include "io/ProjectFile.h"
+#include "model/BigEndian.h"
+#include "model/Errors.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cstring>
+
+using namespace spotrix;
+
+namespace {
+
+// Big-endian bytes written by hand, independent of the writer under test.
+struct Bytes {
+    QByteArray b;
+    Bytes& u8(int v) { b.append(char(v & 0xFF)); return *this; }
+    Bytes& i16(int v) { return u8(v >> 8).u8(v); }
+    Bytes& i32(quint32 v) { return u8(v >> 24).u8(v >> 16).u8(v >> 8).u8(v); }
+    Bytes& i64(quint64 v) { return i32(quint32(v >> 32)).i32(quint32(v)); }
+    Bytes& f32(float f) { quint32 v; std::memcpy(&v, &f, 4); return i32(v); }
+    Bytes& text16(const char* s) { i16(int(std::strlen(s))); b.append(s); return *this; }
+};
+
+MOXSave emptyProject()
+{
+    MOXSave s;
+    s.setGelSetting(GelSetting::getInstance());
+    s.setAminoAcidTable(IEPMWCalculator::getpKsMW());
+    return s;
+}
+
+// The stored form of a protein named "x" with every other value at its default.
+QByteArray plainRecord(qint64 id)
+{
+    return Bytes()
+        .i64(quint64(id))
+        .text16("").text16("").i16(0)      // accession, organism, data source
+        .text16("x").text16("x").text16("") // name, short name (falls back to the name), locus
+        .i32(0)                            // sequence
+        .f32(5.5f).f32(1000.0f).f32(-1.0f) // pI, MW, CAI
+        .u8(0).u8(0).u8(0)                 // cleaved, no mature values, no colour
+        .i16(-1)                           // helices not predicted
+        .u8(0).u8(0).u8(1)                 // marked, label, visible
+        .b;
+}
+
+ProteinPtr plainProtein(qint64 id)
+{
+    auto p = std::make_shared<Protein>();
+    p->setID(id);
+    p->setName(QStringLiteral("x"));
+    p->setIEP(5.5f);
+    p->setMass(1000.0f);
+    return p;
+}
+
+QByteArray gelBlock(const GelSetting& g)
+{
+    BigEndianWriter w;
+    g.writeSettings(w);
+    return w.take();
+}
+
+QStringList entryNames(const QByteArray& zipBytes)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* src = zip_source_buffer_create(zipBytes.constData(), zipBytes.size(), 0, &error);
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &error);
+    QStringList names;
+    if (!z)
+        return names;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        names << QString::fromUtf8(zip_get_name(z, i, 0));
+        zip_stat_t st;
+        zip_stat_index(z, i, 0, &st);
+        EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << names.back().toStdString();
+    }
+    zip_discard(z);
+    return names;
+}
+
+QByteArray zipOf(const QList<std::pair<const char*, QByteArray>>& entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* z = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_source_keep(target);
+    for (const auto& [name, bytes] : entries)
+        zip_file_add(z, name, zip_source_buffer(z, bytes.constData(), bytes.size(), 0), 0);
+    zip_close(z);
+    zip_source_open(target);
+    zip_source_seek(target, 0, SEEK_END);
+    QByteArray out(zip_source_tell(target), Qt::Uninitialized);
+    zip_source_seek(target, 0, SEEK_SET);
+    zip_source_read(target, out.data(), out.size());
+    zip_source_close(target);
+    zip_source_free(target);
+    return out;
+}
+
+} // namespace
+
+TEST(ProjectFile, EmptyProjectDataHasTheFixedLayout)
+{
+    MOXSave s = emptyProject();
+    s.setAllProteinsVisible(false);
+    const QByteArray data = project::encodeData(s);
+    ASSERT_EQ(data.size(), 315);
+    EXPECT_EQ(data.at(0), 1);
+    Bytes table;
+    for (const AminoAcidRow& row : IEPMWCalculator::getpKsMW())
+        for (float v : row)
+            table.f32(v);
+    EXPECT_EQ(data.mid(1, 240), table.b);
+    EXPECT_EQ(data.at(241), 0);
+    EXPECT_EQ(data.mid(242, 12), Bytes().i32(0).i32(0).i32(0).b);
+    EXPECT_EQ(data.mid(254), gelBlock(GelSetting::getInstance()));
+}
+
+TEST(ProjectFile, ProteinRecordsGroupsAndPlottedListAsBytes)
+{
+    MOXSave s = emptyProject();
+    s.setAllProteins(CombiList({plainProtein(0x0102030405060708), plainProtein(7)}));
+    IDList g;
+    g.setGroupName(QStringLiteral("ab"));
+    g.setGroupTransparency(0.5f);
+    g.setGroupColorRGB(static_cast<std::int32_t>(0xFF00FF00u));
+    g.setVisible(false);
+    g.setExpProteins({1, 0});
+    s.setGroups({g});
+    IDList onGel;
+    onGel.setExpProteins({1});
+    s.setProteinsOnGel(onGel);
+
+    const QByteArray expected = Bytes()
+                                    .i32(2)
+                                    .b + plainRecord(0x0102030405060708) + plainRecord(7) +
+                                Bytes()
+                                    .i32(1)
+                                    .text16("ab").f32(0.5f).i32(0xFF00FF00u).u8(0)
+                                    .i32(2).i32(1).i32(0)
+                                    .i32(1).i32(1)
+                                    .b + gelBlock(GelSetting::getInstance());
+    const QByteArray data = project::encodeData(s);
+    EXPECT_EQ(plainRecord(7).size(), 46);
+    EXPECT_EQ(data.mid(242).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+}
+
+TEST(ProjectFile, OptionalBlocksFollowTheirFlags)
+{
+    auto p = plainProtein(1);
+    p->setAAsequence(QStringLiteral("mk"));
+    p->setCleavagePosition(1, 0.75f);
+    p->setCleavedIEP(4.0f);
+    p->setCleavedMW(800.0f);
+    p->setUseCleavedIEPWW(true);
+    p->color = 0x00ABCDEFu;
+    p->setTMhelices(3);
+    MOXSave s = emptyProject();
+    s.setAllProteins(CombiList({p}));
+    const QByteArray record = project::encodeData(s).mid(246, 46 + 2 + 16 + 4);
+    const QByteArray expected = Bytes()
+                                    .i64(1).text16("").text16("").i16(0)
+                                    .text16("x").text16("x").text16("")
+                                    .i32(2).u8('m').u8('k')
+                                    .f32(5.5f).f32(1000.0f).f32(-1.0f)
+                                    .u8(1).u8(1).f32(4.0f).f32(800.0f).i32(1).f32(0.75f)
+                                    .u8(1).i32(0x00ABCDEFu)
+                                    .i16(3).u8(0).u8(0).u8(1)
+                                    .b;
+    EXPECT_EQ(record.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+
+    // a cleaved protein whose mature pI is not computed stores no mature values
+    p->setCleavedIEP(-1.0f);
+    const QByteArray noMature = project::encodeData(s).mid(246 + 28 + 12, 7);
+    EXPECT_EQ(noMature, Bytes().u8(0).u8(0).u8(1).i32(0x00ABCDEFu).b);
+}
+
+TEST(ProjectFile, TextsKeepTheLowEightBitsOfEachCharacter)
+{
+    auto p = plainProtein(1);
+    p->setName(QString::fromUtf8("\xC5\x82\xC3\xA9")); // U+0142 U+00E9
+    MOXSave s = emptyProject();
+    s.setAllProteins(CombiList({p}));
+    const QByteArray data = project::encodeData(s);
+    EXPECT_EQ(data.mid(246 + 8 + 6, 4), Bytes().i16(2).u8(0x42).u8(0xE9).b);
+    MOXSave back;
+    project::decodeData(data, back);
+    EXPECT_EQ(back.getAllProteins().get(0)->getName(), QString::fromUtf8("B\xC3\xA9"));
+}
+
+TEST(ProjectFile, SpotsAsBytes)
+{
+    const QList<IDSpot> spots{IDSpot(3, 1.5, -2.0), IDSpot(0, 100.0, 200.25)};
+    const QByteArray expected = Bytes()
+                                    .i32(2)
+                                    .i64(0x3FF8000000000000).i64(0xC000000000000000).i32(3)
+                                    .i64(0x4059000000000000).i64(0x4069080000000000).i32(0)
+                                    .b;
+    EXPECT_EQ(project::encodeSpots(spots), expected);
+    EXPECT_EQ(project::decodeSpots(expected), spots);
+}
+
+TEST(ProjectFile, ContainerEntriesInOrderAndOnlyWhenNeeded)
+{
+    MOXSave s = emptyProject();
+    EXPECT_EQ(entryNames(project::encodeContainer(s)), QStringList({"MOX.bin"}));
+
+    s.setAllProteins(CombiList({plainProtein(1)}));
+    s.setSpots({IDSpot(0, 1, 2)}); // one landmark is kept as well as several
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    s.setImage(image);
+    const QByteArray zip = project::encodeContainer(s);
+    EXPECT_EQ(entryNames(zip), QStringList({"MOX.bin", "image.png", "spots.bin"}));
+
+    const MOXSave back = project::decodeContainer(zip);
+    EXPECT_EQ(back.getSpots(), s.getSpots());
+    EXPECT_EQ(back.getImage().convertToFormat(QImage::Format_RGB32), image);
+}
+
+TEST(ProjectFile, EntriesInAnyOrderAndForeignEntriesIgnored)
+{
+    MOXSave s = emptyProject();
+    s.setAllProteins(CombiList({plainProtein(1), plainProtein(2)}));
+    const QByteArray zip = zipOf({{"spots.bin", project::encodeSpots({IDSpot(1, 3, 4)})},
+                                  {"notes.txt", "hello"},
+                                  {"MOX.bin", project::encodeData(s)}});
+    const MOXSave back = project::decodeContainer(zip);
+    EXPECT_EQ(back.getAllProteins().size(), 2);
+    EXPECT_EQ(back.getSpots(), QList<IDSpot>({IDSpot(1, 3, 4)}));
+    EXPECT_TRUE(back.getImage().isNull());
+}
+
+TEST(ProjectFile, EveryTruncationOfTheDataIsAReadError)
+{
+    MOXSave s = emptyProject();
+    auto p = plainProtein(1);
+    p->setAAsequence(QStringLiteral("mkv"));
+    p->color = 0xFF010203u;
+    s.setAllProteins(CombiList({p, plainProtein(2)}));
+    IDList g;
+    g.setExpProteins({0, 1});
+    s.setGroups({g});
+    const QByteArray data = project::encodeData(s);
+    for (qsizetype n = 0; n < data.size(); ++n) {
+        MOXSave back;
+        EXPECT_THROW(project::decodeData(data.left(n), back), FormatError) << "length " << n;
+    }
+    MOXSave whole;
+    EXPECT_NO_THROW(project::decodeData(data, whole));
+    EXPECT_THROW(project::decodeData(data + '\0', whole), FormatError);
+}
+
+struct DamagedData {
+    const char* label;
+    qsizetype offset;
+    QByteArray replacement;
+};
+
+class ProjectFileRejects : public testing::TestWithParam<DamagedData> {};
+
+// A project of two plain proteins, one group {1, 0} and the plotted list {1}.
+TEST_P(ProjectFileRejects, DamagedDataWithoutAllocatingOrCrashing)
+{
+    MOXSave s = emptyProject();
+    s.setAllProteins(CombiList({plainProtein(1), plainProtein(2)}));
+    IDList g;
+    g.setExpProteins({1, 0});
+    s.setGroups({g});
+    IDList onGel;
+    onGel.setExpProteins({1});
+    s.setProteinsOnGel(onGel);
+    QByteArray data = project::encodeData(s);
+    const DamagedData& c = GetParam();
+    const qsizetype at = c.offset >= 0 ? c.offset : data.size() + c.offset;
+    data.replace(at, c.replacement.size(), c.replacement);
+    MOXSave back;
+    EXPECT_THROW(project::decodeData(data, back), FormatError);
+}
+
+constexpr qsizetype Proteins = 242;           // protein count
+constexpr qsizetype Groups = 242 + 4 + 2 * 46; // group count
+constexpr qsizetype Gel = -61;                // the gel-settings block
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ProjectFileRejects,
+    testing::Values(DamagedData{"version 2", 0, Bytes().u8(2).b},
+                    DamagedData{"absurd protein count", Proteins, Bytes().i32(0x7FFFFFFF).b},
+                    DamagedData{"negative protein count", Proteins, Bytes().i32(0xFFFFFFFF).b},
+                    DamagedData{"negative text length", Proteins + 4 + 8, Bytes().i16(-2).b},
+                    DamagedData{"huge sequence length", Proteins + 4 + 22,
+                                Bytes().i32(0x10000000).b},
+                    DamagedData{"absurd group count", Groups, Bytes().i32(0x01000000).b},
+                    DamagedData{"group member outside the list", Groups + 4 + 18 + 13,
+                                Bytes().i32(2).b},
+                    DamagedData{"negative group member", Groups + 4 + 18 + 13,
+                                Bytes().i32(0xFFFFFFFF).b},
+                    DamagedData{"plotted protein outside the list", Gel - 4, Bytes().i32(5).b},
+                    DamagedData{"negative colour-string length", Gel + 44, Bytes().i16(-1).b}),
+    [](const testing::TestParamInfo<DamagedData>& info) {
+        std::string s = info.param.label;
+        for (char& ch : s)
+            if (ch == ' ' || ch == '-')
+                ch = '_';
+        return s;
+    });
+
+TEST(ProjectFile, DamagedContainersAreReadErrors)
+{
+    MOXSave s = emptyProject();
+    s.setAllProteins(CombiList({plainProtein(1)}));
+    const QByteArray data = project::encodeData(s);
+    QByteArray badVersion = data;
+    badVersion[0] = 2;
+    const QList<std::pair<const char*, QByteArray>> cases[] = {
+        {{"image.png", QByteArray()}},                              // no project data
+        {{"MOX.bin", badVersion}},                                  // unknown version
+        {{"MOX.bin", data}, {"spots.bin", project::encodeSpots({IDSpot(1, 0, 0)})}},
+        {{"MOX.bin", data}, {"spots.bin", QByteArray("\0\0\0\5", 4)}},
+        {{"MOX.bin", data}, {"image.png", QByteArray("not a picture")}},
+    };
+    for (const auto& entries : cases)
+        EXPECT_THROW((void)project::decodeContainer(zipOf(entries)), FormatError);
+    EXPECT_THROW((void)project::decodeContainer(QByteArray("PK\3\4 not a zip")), FormatError);
+    EXPECT_THROW((void)project::decodeContainer(QByteArray()), FormatError);
+}
+
+TEST(ProjectFile, EntrySizesAreCheckedBeforeInflating)
+{
+    MOXSave s = emptyProject();
+    const QByteArray data = project::encodeData(s);
+    const auto patchSize = [](QByteArray zip, quint32 size) {
+        // uncompressed size in the local header (offset 22) and the central directory (24)
+        const auto put = [&zip](qsizetype at, quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                zip[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put(22, size);
+        const qsizetype central = zip.indexOf(QByteArray("PK\1\2", 4));
+        put(central + 24, size);
+        return zip;
+    };
+    const QByteArray zip = zipOf({{"MOX.bin", data}});
+    EXPECT_NO_THROW((void)project::decodeContainer(zip));
+    EXPECT_THROW((void)project::decodeContainer(patchSize(zip, 0x7FFFFFF0u)), FormatError);
+    EXPECT_THROW((void)project::decodeContainer(patchSize(zip, 100)), FormatError);
+}
+
+TEST(ProjectFile, ReadFileReportsAMissingFile)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW((void)project::readFile(dir.filePath(QStringLiteral("none.mox"))), IoError);
+    EXPECT_THROW(project::writeFile(dir.filePath(QStringLiteral("no/dir.mox")), "x"), IoError);
+}

@@ -1,0 +1,6 @@
+add_unit_test(MOXFileFilter_test io)
+add_unit_test(FileNaming_test io)
+add_unit_test(ProteinGelSettings_test io)
+add_unit_test(IDList_test io)
+add_unit_test(ProjectFile_test io)
+add_unit_test(BinarySave_test io)
