@@ -1,5 +1,6 @@
 target_sources(gelcore PRIVATE
     Axis.cpp Axis.h
+    ColorBarPainter.cpp ColorBarPainter.h
     ColorMap.cpp ColorMap.h
     GelSetting.cpp GelSetting.h
     GelView.cpp GelView.h

@@ -1,0 +1,5 @@
+add_unit_test(ColorMap_test gelcore)
+add_unit_test(GelSetting_test gelcore)
+add_unit_test(PositionCalculator_test gelcore)
+add_unit_test(Axis_test gelcore)
+add_unit_test(GelView_test gelcore)
