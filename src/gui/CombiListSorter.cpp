@@ -83,7 +83,7 @@ void CombiListSorter::sort()
     std::stable_sort(view2model_.begin(), view2model_.end(), [&keys](int a, int b) {
         return QString::compare(keys[a], keys[b], Qt::CaseInsensitive) < 0;
     });
-    model2view_.assign(view2model_.size(), -1);
+    model2view_ = QList<int>(view2model_.size(), -1);
     for (int i = 0; i < view2model_.size(); ++i)
         model2view_[view2model_[i]] = i;
 }
@@ -143,7 +143,7 @@ int CombiListSorter::rowCount(const QModelIndex& parent) const
 
 QVariant CombiListSorter::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || role != Qt::DisplayRole)
         return {};
     return getElementAt(index.row());
 }

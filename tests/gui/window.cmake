@@ -1,2 +1,7 @@
 add_unit_test(Prompter_test gui)
 add_unit_test(Icons_test gui)
+add_unit_test(CombiListSorter_test gui)
+add_unit_test(TableSorter_test gui)
+add_unit_test(ExcelAdapter_test gui)
+add_unit_test(DragDropProtList_test gui)
+add_unit_test(extJList_test gui)
