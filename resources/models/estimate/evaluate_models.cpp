@@ -1,0 +1,147 @@
+// Measures the helix model on labelled topologies: the share of membrane proteins whose
+// predicted helix count is exact and the share of proteins without helices that get one.
+// Usage: evaluate_models <model directory> <topologies .3line.gz> [all|even|odd] [threads] [cutoff]
+// The half selects records by the same accession hash the estimator uses, so a model estimated
+// from one half is measured on the other.
+
+#include "analysis/ModelFiles.h"
+#include "analysis/phmm/TMHSearch.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QString>
+
+#include <zlib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Record {
+    QString acc, kind, sequence, labels;
+};
+
+std::vector<Record> readTopologies(const char* path)
+{
+    gzFile f = gzopen(path, "rb");
+    if (!f)
+        throw std::runtime_error(std::string("cannot open ") + path);
+    std::vector<QString> lines;
+    std::string current;
+    char buf[1 << 16];
+    int n;
+    while ((n = gzread(f, buf, sizeof buf)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            if (buf[i] == '\n') {
+                lines.push_back(QString::fromLatin1(current));
+                current.clear();
+            } else {
+                current.push_back(buf[i]);
+            }
+        }
+    }
+    gzclose(f);
+    if (!current.empty())
+        lines.push_back(QString::fromLatin1(current));
+    std::vector<Record> out;
+    for (size_t i = 0; i + 2 < lines.size(); i += 3) {
+        const QStringList head = lines[i].mid(1).split(u'|');
+        out.push_back({head.value(0), head.value(1), lines[i + 1], lines[i + 2]});
+    }
+    return out;
+}
+
+QString half(const QString& acc)
+{
+    const QByteArray h = QCryptographicHash::hash(acc.toUtf8(), QCryptographicHash::Sha256);
+    return (static_cast<unsigned char>(h[0]) % 2 == 0) ? QStringLiteral("even") : QStringLiteral("odd");
+}
+
+int helixCount(const QString& labels)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (labels[i] == u'M' && (i == 0 || labels[i - 1] != u'M'))
+            ++count;
+    return count;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: evaluate_models <model directory> <topologies.3line.gz> [all|even|odd] [threads] [cutoff]\n");
+        return 2;
+    }
+    try {
+        const QString which = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("all");
+        const int threads = argc > 4 ? std::stoi(argv[4]) : 8;
+        spotrix::phmm::TMHSearch search = spotrix::models::readTMHSearch(
+            spotrix::models::modelFileBytes(QString::fromLocal8Bit(argv[1]), spotrix::models::HelixFile));
+        if (argc > 5)
+            search.setCutoff(std::stod(argv[5]));
+        std::vector<Record> records;
+        for (Record& r : readTopologies(argv[2]))
+            if (which == u"all" || half(r.acc) == which)
+                records.push_back(std::move(r));
+
+        std::vector<int> whole(records.size()), mature(records.size());
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> pool;
+        for (int t = 0; t < threads; ++t)
+            pool.emplace_back([&] {
+                for (size_t i; (i = next++) < records.size();) {
+                    const Record& r = records[i];
+                    whole[i] = static_cast<int>(search.searchTMH(r.sequence).size());
+                    const qsizetype sp = r.labels.lastIndexOf(u'S') + 1;
+                    mature[i] = static_cast<int>(search.searchTMH(QStringView(r.sequence).sliced(sp)).size());
+                }
+            });
+        for (auto& t : pool)
+            t.join();
+
+        int tm = 0, tmExactWhole = 0, tmExactMature = 0, none = 0, fpWhole = 0, fpMature = 0;
+        int fpWholeTwo = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const int truth = helixCount(records[i].labels);
+            if (records[i].kind == u"TM" || records[i].kind == u"SP+TM") {
+                ++tm;
+                tmExactWhole += whole[i] == truth;
+                tmExactMature += mature[i] == truth;
+            } else {
+                ++none;
+                fpWhole += whole[i] > 0;
+                fpMature += mature[i] > 0;
+                fpWholeTwo += whole[i] > 1;
+            }
+        }
+        int over = 0, under = 0;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const int truth = helixCount(records[i].labels);
+            if (truth > 0) {
+                over += whole[i] > truth;
+                under += whole[i] < truth;
+            }
+        }
+        std::printf("cutoff %.4f; membrane proteins with too many helices %d, too few %d\n",
+                    search.getCutoff(), over, under);
+        std::printf("records (%s): %zu; membrane proteins %d, proteins without helices %d\n",
+                    qPrintable(which), records.size(), tm, none);
+        std::printf("exact helix count, whole sequence:               %5.1f%%\n", 100.0 * tmExactWhole / tm);
+        std::printf("exact helix count, labelled signal peptide cut:  %5.1f%%\n", 100.0 * tmExactMature / tm);
+        std::printf("proteins without helices given >= 1, whole:      %5.1f%%\n", 100.0 * fpWhole / none);
+        std::printf("proteins without helices given >= 1, cut:        %5.1f%%\n", 100.0 * fpMature / none);
+        std::printf("proteins without helices given >= 2, whole:      %5.1f%%\n", 100.0 * fpWholeTwo / none);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "evaluate_models: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
