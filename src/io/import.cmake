@@ -1,3 +1,12 @@
 target_sources(io PRIVATE
+    FASTAProteinParser.cpp FASTAProteinParser.h
     FileType.cpp FileType.h
-    TextLineReader.cpp TextLineReader.h)
+    ImportAcceptor.h
+    ImportPredictions.h
+    ParserListener.h
+    ProgressListener.h
+    ProteinImport.h
+    SequenceReaders.h
+    StandardImporter.cpp StandardImporter.h
+    TextLineReader.cpp TextLineReader.h
+    XMLImportAcceptor.h)

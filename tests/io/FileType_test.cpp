@@ -18,6 +18,8 @@ struct TextCase {
     FileType expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.label; }
+
 class DetectsTextType : public testing::TestWithParam<TextCase> {};
 
 TEST_P(DetectsTextType, FromTheFirstTwentyLines)

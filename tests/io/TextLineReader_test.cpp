@@ -30,6 +30,8 @@ struct LineCase {
     QStringList expected;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.label; }
+
 class SplitsLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(SplitsLines, AtEveryKindOfLineEnd)

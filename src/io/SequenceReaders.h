@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/Protein.h"
+
+#include <QList>
+
+class QIODevice;
+
+namespace spotrix {
+
+class ImportAcceptor;
+class ProgressMonitor;
+
+/// What a sequence reader gets besides its source.
+struct ReaderContext {
+    /// Shows the reader's own read-error message; null when nobody is to be told.
+    ImportAcceptor* acceptor = nullptr;
+    /// Reading progress; null when none is shown.
+    ProgressMonitor* monitor = nullptr;
+    /// Size of the source for the progress estimate: bytes of a file, characters of a text.
+    qint64 sourceLength = 0;
+};
+
+// The readers the import job runs, one per source kind. Each reads the whole of an open
+// device on the caller's thread and returns the proteins it made, in source order, with pI
+// and MW computed. A text reader never throws: it shows its own message through the context's
+// acceptor and returns what it read up to the failure.
+
+/// FASTA: one extProtein per record.
+[[nodiscard]] QList<ProteinPtr> readFastaProteins(QIODevice& source, const ReaderContext& context);
+
+/// EMBL: one extProtein per translated coding sequence, with its DNA and organism group.
+[[nodiscard]] QList<ProteinPtr> readEmblProteins(QIODevice& source, const ReaderContext& context);
+
+/// GenBank: one extProtein per coding sequence.
+[[nodiscard]] QList<ProteinPtr> readGenBankProteins(QIODevice& source, const ReaderContext& context);
+
+/// The protein-list generator's binary list.
+/// @throws IoError or FormatError when the source cannot be read or is not such a list.
+[[nodiscard]] QList<ProteinPtr> readMoxProteinList(QIODevice& source);
+
+} // namespace spotrix
