@@ -12,3 +12,6 @@ set(SPOTRIX_ANALYSIS_ENGINE_SOURCES
     phmm/TMProtein.cpp phmm/TMProtein.h
     phmm/ViterbiKernel.cpp phmm/ViterbiKernel.h)
 target_sources(analysis PRIVATE ${SPOTRIX_ANALYSIS_ENGINE_SOURCES})
+target_sources(analysis PRIVATE
+    FeaturePredictor.cpp FeaturePredictor.h
+    PredictionAcceptor.h)
