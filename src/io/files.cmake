@@ -1,4 +1,5 @@
 target_sources(io PRIVATE
+    BinImport.cpp BinImport.h
     BinaryLoad.cpp BinaryLoad.h
     BinarySave.cpp BinarySave.h
     FileNaming.cpp FileNaming.h
@@ -8,6 +9,7 @@ target_sources(io PRIVATE
     MOXFileFilter.cpp MOXFileFilter.h
     MOXSave.cpp MOXSave.h
     ProjectFile.cpp ProjectFile.h
+    ProteinExport.cpp ProteinExport.h
     ProteinGelSettings.cpp ProteinGelSettings.h
     Spot.h
 )

@@ -6,6 +6,8 @@ struct EndingCase {
     QString path, ending, expected;
 };
 
+inline void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.path.toStdString(); }
+
 class WithEnding : public testing::TestWithParam<EndingCase> {};
 
 TEST_P(WithEnding, ReplacesOnlyTheLastElementsEnding)

@@ -111,6 +111,8 @@ struct SpotCase {
     int expectedX, expectedY;
 };
 
+inline void PrintTo(const SpotCase& c, std::ostream* os) { *os << c.x << "," << c.y; }
+
 class IDSpotGetSpot : public testing::TestWithParam<SpotCase> {};
 
 TEST_P(IDSpotGetSpot, RoundsHalfUpThenUndoesTheViewTransform)

@@ -13,6 +13,8 @@ struct FilterCase {
     bool accepted;
 };
 
+inline void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.file.toStdString(); }
+
 class MOXFileFilterAccept : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(MOXFileFilterAccept, MatchesEndingsCaseSensitively)

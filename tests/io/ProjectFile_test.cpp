@@ -265,6 +265,8 @@ struct DamagedData {
     QByteArray replacement;
 };
 
+inline void PrintTo(const DamagedData& c, std::ostream* os) { *os << c.label; }
+
 class ProjectFileRejects : public testing::TestWithParam<DamagedData> {};
 
 // A project of two plain proteins, one group {1, 0} and the plotted list {1}.

@@ -142,6 +142,8 @@ struct BadDocument {
     QByteArray bytes;
 };
 
+inline void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.label; }
+
 class ProteinGelSettingsRejects : public testing::TestWithParam<BadDocument> {};
 
 TEST_P(ProteinGelSettingsRejects, ForeignOrDamagedDocuments)

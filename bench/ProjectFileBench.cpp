@@ -1,0 +1,177 @@
+// Saving and loading a whole-proteome project: the E. coli reference proteome (4,401
+// proteins), four groups, every protein on the gel, a 2000 x 2000 experimental gel image and
+// 30 landmark spots.
+
+#include "io/BinaryLoad.h"
+#include "io/BinarySave.h"
+#include "model/ProteinGroup.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdio>
+
+using namespace spotrix;
+
+namespace {
+
+QByteArray gunzip(const QString& path)
+{
+    QByteArray out;
+    gzFile f = gzopen(path.toLocal8Bit().constData(), "rb");
+    if (!f)
+        return out;
+    char buffer[1 << 16];
+    int n = 0;
+    while ((n = gzread(f, buffer, sizeof buffer)) > 0)
+        out.append(buffer, n);
+    gzclose(f);
+    return out;
+}
+
+CombiList readProteome()
+{
+    const QByteArray text =
+        gunzip(QStringLiteral(SPOTRIX_SHARED_DATA "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
+    QList<ProteinPtr> proteins;
+    QString name;
+    QString sequence;
+    const auto flush = [&] {
+        if (!name.isEmpty())
+            proteins.append(std::make_shared<Protein>(name, sequence));
+        sequence.clear();
+    };
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith('>')) {
+            flush();
+            name = QString::fromLatin1(line.mid(1));
+        } else {
+            sequence += QString::fromLatin1(line.trimmed());
+        }
+    }
+    flush();
+    return CombiList(proteins);
+}
+
+// A gel photograph stand-in: a smooth background with blurred spots and a little grain.
+QImage gelImage()
+{
+    QImage image(2000, 2000, QImage::Format_RGB32);
+    image.fill(qRgb(225, 222, 210));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 1500; ++i) {
+        QRadialGradient g(QPointF(rng.bounded(2000), rng.bounded(2000)), 4 + rng.bounded(20));
+        g.setColorAt(0, QColor(40, 40, 60, 200));
+        g.setColorAt(1, QColor(40, 40, 60, 0));
+        p.setBrush(g);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(g.center(), g.radius(), g.radius());
+    }
+    p.end();
+    for (int y = 0; y < 2000; y += 3)
+        for (int x = (y * 7) % 5; x < 2000; x += 5)
+            image.setPixel(x, y, image.pixel(x, y) ^ 0x030303);
+    return image;
+}
+
+struct Project {
+    CombiList all;
+    ProteinGroup groups{std::make_shared<CombiList>()};
+    QImage image;
+    QList<Spot> spots;
+};
+
+Project& project()
+{
+    static Project p = [] {
+        Project s;
+        s.all = readProteome();
+        auto everything = std::make_shared<ProteinGroupElement>(QStringLiteral("all proteins"));
+        everything->addAll(s.all);
+        auto secretome = std::make_shared<ProteinGroupElement>(QStringLiteral("secretome"));
+        auto membrane = std::make_shared<ProteinGroupElement>(QStringLiteral("membrane sub proteome"));
+        auto landmarks = std::make_shared<ProteinGroupElement>(QStringLiteral("landmarks"));
+        QList<ProteinPtr> sec, mem, land;
+        for (int i = 0; i < s.all.size(); ++i) {
+            if (i % 10 == 0)
+                sec.append(s.all.get(i));
+            if (i % 7 == 0)
+                mem.append(s.all.get(i));
+            if (i % 150 == 0) {
+                land.append(s.all.get(i));
+                s.spots.append(Spot{i % 2000, (i * 13) % 2000, s.all.get(i)});
+            }
+        }
+        secretome->addAll(sec);
+        membrane->addAll(mem);
+        landmarks->addAll(land);
+        for (const auto& g : {everything, secretome, membrane, landmarks})
+            s.groups.add(g);
+        s.image = gelImage();
+        return s;
+    }();
+    return p;
+}
+
+bool haveData()
+{
+    return QFile::exists(QStringLiteral(SPOTRIX_SHARED_DATA "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
+}
+
+void BM_SaveProject(benchmark::State& state)
+{
+    if (!haveData()) {
+        state.SkipWithError("shared data sets are missing");
+        return;
+    }
+    Project& p = project();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ecoli.mox"));
+    for (auto _ : state) {
+        BinarySave save(p.groups, p.all, p.all, &p.spots, p.image, GelSetting::getInstance());
+        if (!save.exportTo(path))
+            state.SkipWithError("save failed");
+    }
+    state.counters["proteins"] = p.all.size();
+    state.counters["bytes"] = double(QFile(path).size());
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LoadProject(benchmark::State& state)
+{
+    if (!haveData()) {
+        state.SkipWithError("shared data sets are missing");
+        return;
+    }
+    Project& p = project();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ecoli.mox"));
+    BinarySave(p.groups, p.all, p.all, &p.spots, p.image, GelSetting::getInstance()).exportTo(path);
+    for (auto _ : state) {
+        BinaryLoad load(path);
+        load.loadData();
+        benchmark::DoNotOptimize(load.getSave().getAllProteins().size());
+    }
+}
+BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
