@@ -226,7 +226,11 @@ QVariant CombiList::getValueAt(int row, int column) const
         return QStringLiteral("www");
     if (row < 0 || column < 0 || !list_.at(row))
         return QVariant();
-    const Protein& p = *list_.at(row);
+    return cellValue(*list_.at(row), column);
+}
+
+QVariant CombiList::cellValue(const Protein& p, int column)
+{
     switch (column) {
     case 0:
         return p.getOrganism();

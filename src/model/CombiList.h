@@ -95,6 +95,8 @@ public:
     /// The typed cell value; "www" for a row or column past the end; invalid for a negative
     /// row or column.
     [[nodiscard]] QVariant getValueAt(int row, int column) const;
+    /// The typed value of one column for protein p; invalid outside 0..12.
+    [[nodiscard]] static QVariant cellValue(const Protein& p, int column);
     [[nodiscard]] bool isCellEditable(int row, int column) const;
     void setValueAt(const QVariant& value, int row, int column);
 

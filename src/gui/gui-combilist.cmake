@@ -1,0 +1,3 @@
+target_sources(gui PRIVATE
+    CombiListTableModel.cpp CombiListTableModel.h
+    ObservableListModel.cpp ObservableListModel.h)
