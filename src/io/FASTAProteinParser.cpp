@@ -12,8 +12,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace spotrix {
 
@@ -21,6 +24,61 @@ namespace {
 
 constexpr qint64 BytesPerRecord = 300;
 constexpr int ProgressEvery = 10;
+constexpr std::size_t BatchSize = 1024;
+constexpr unsigned MaxThreads = 8;
+constexpr std::size_t RecordsPerThread = 64;
+
+struct FastaRecord {
+    QString header;
+    QString sequence;
+};
+
+// Builds one extProtein per record (pI and MW computed by the constructor) and appends them in
+// record order. The records are shared out among threads; afterwards the ids the proteins took
+// are handed out again in record order, so they follow the file as if built one by one.
+void buildProteins(const std::vector<FastaRecord>& records, QList<ProteinPtr>& out)
+{
+    const std::size_t n = records.size();
+    std::vector<ProteinPtr> built(n);
+    const auto buildRange = [&records, &built](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            built[i] = std::make_shared<extProtein>(records[i].header, records[i].sequence);
+    };
+    const unsigned threads = unsigned(std::min<std::size_t>(
+        std::min(std::max(1u, std::thread::hardware_concurrency()), MaxThreads),
+        std::max<std::size_t>(1, n / RecordsPerThread)));
+    if (threads <= 1) {
+        buildRange(0, n);
+    } else {
+        std::vector<std::exception_ptr> failures(threads);
+        std::vector<std::thread> workers;
+        workers.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t) {
+            workers.emplace_back([&buildRange, &failures, t, threads, n] {
+                try {
+                    buildRange(n * t / threads, n * (t + 1) / threads);
+                } catch (...) {
+                    failures[t] = std::current_exception();
+                }
+            });
+        }
+        for (std::thread& w : workers)
+            w.join();
+        for (const std::exception_ptr& f : failures)
+            if (f)
+                std::rethrow_exception(f);
+        std::vector<qint64> ids;
+        ids.reserve(n);
+        for (const ProteinPtr& p : built)
+            ids.push_back(p->getID());
+        std::sort(ids.begin(), ids.end());
+        for (std::size_t i = 0; i < n; ++i)
+            built[i]->setID(ids[i]);
+    }
+    out.reserve(out.size() + qsizetype(n));
+    for (ProteinPtr& p : built)
+        out.append(std::move(p));
+}
 
 void reportFailure(ImportAcceptor* acceptor, const char* cause)
 {
@@ -53,37 +111,50 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
         monitor->setMaximum(int(std::min<qint64>(sourceLength / BytesPerRecord,
             std::numeric_limits<int>::max())));
 
-    TextLineReader reader(source);
-    QString line;
-    QString header;
-    bool inRecord = false;
-    QString sequence;
-    sequence.reserve(500);
+    // Records are collected in batches and their proteins built together, so that pI and MW
+    // of one batch are computed on several cores. Progress still counts single records.
+    std::vector<FastaRecord> pending;
     int count = 0;
-
-    const auto finishRecord = [&out, &header, &sequence] {
-        out.append(std::make_shared<extProtein>(header, sequence));
-        sequence.clear();
+    const auto flush = [&pending, &out, &count, monitor](bool lastIsFinal) {
+        buildProteins(pending, out);
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (lastIsFinal && i + 1 == pending.size())
+                break;                  // the record that ends the source is not counted
+            ++count;
+            if (count % ProgressEvery == 0 && monitor) {
+                monitor->setProgress(count);
+                monitor->setNote(QString::number(count) + QStringLiteral(" proteins imported"));
+            }
+        }
+        pending.clear();
     };
 
-    while (reader.readLine(line)) {
+    TextLineReader reader(source);
+    QString line;
+    bool inRecord = false;
+    for (;;) {
+        bool more = false;
+        try {
+            more = reader.readLine(line);
+        } catch (...) {
+            // keep what was finished; the record being read is lost with the failure
+            if (inRecord)
+                pending.pop_back();
+            flush(false);
+            throw;
+        }
+        if (!more)
+            break;
         if (line.startsWith(QLatin1Char('>'))) {
-            if (inRecord) {
-                finishRecord();
-                ++count;
-                if (count % ProgressEvery == 0 && monitor) {
-                    monitor->setProgress(count);
-                    monitor->setNote(QString::number(count) + QStringLiteral(" proteins imported"));
-                }
-            }
-            header = line.mid(1);
+            if (pending.size() >= BatchSize)
+                flush(false);
+            pending.push_back({line.mid(1), QString()});
             inRecord = true;
         } else if (inRecord && !line.isEmpty()) {
-            sequence += line;
+            pending.back().sequence += line;
         }
     }
-    if (inRecord)
-        finishRecord();
+    flush(true);
 }
 
 void FASTAProteinParser::start()

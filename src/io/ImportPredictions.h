@@ -41,7 +41,8 @@ public:
     virtual void predictTMHelices() = 0;
     /// Computes the codon adaptation index of every region and stores it in the region;
     /// `eukaryote` selects the eukaryote weights, otherwise the prokaryote ones.
-    virtual void calculateCodonAdaptation(const QList<CodingRegion*>& regions, bool eukaryote) = 0;
+    virtual void calculateCodonAdaptation(
+        const QList<std::shared_ptr<CodingRegion>>& regions, bool eukaryote) = 0;
     /// Recomputes pI, MW and the mature values of every protein.
     virtual void predictPosition() = 0;
     /// Asks the running steps to skip the remaining proteins.

@@ -29,7 +29,7 @@ public:
     {
         consoleLine(QStringLiteral("Helix prediction is not available in this build"));
     }
-    void calculateCodonAdaptation(const QList<CodingRegion*>&, bool) override
+    void calculateCodonAdaptation(const QList<std::shared_ptr<CodingRegion>>&, bool) override
     {
         consoleLine(QStringLiteral("Codon adaptation index is not available in this build"));
     }

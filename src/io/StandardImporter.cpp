@@ -200,11 +200,11 @@ void StandardImporter::runAnalyses()
         if (TMHprediction_)
             fp_->predictTMHelices();
         if (codonbias_) {
-            QList<CodingRegion*> regions;
+            QList<std::shared_ptr<CodingRegion>> regions;
             for (const ProteinPtr& p : std::as_const(proteins_)) {
                 auto* gene = dynamic_cast<extProtein*>(p.get());
                 if (gene && gene->getDNASequence().size() >= MinimumCodingLength)
-                    regions.append(gene);
+                    regions.append(std::shared_ptr<CodingRegion>(p, gene));
             }
             if (progressBar_) {
                 progressBar_->setIndeterminate(true);

@@ -41,7 +41,8 @@ public:
     }
     void predictSignalpeptides() override { step("signal peptides"); }
     void predictTMHelices() override { step("helices"); }
-    void calculateCodonAdaptation(const QList<CodingRegion*>& regions, bool eukaryote) override
+    void calculateCodonAdaptation(
+        const QList<std::shared_ptr<CodingRegion>>& regions, bool eukaryote) override
     {
         step(QString("cai %1 regions, %2").arg(regions.size()).arg(eukaryote ? "eukaryote" : "prokaryote"));
     }

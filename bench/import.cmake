@@ -1,0 +1,1 @@
+add_spotrix_bench(fasta_import io)
