@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace spotrix {
@@ -165,6 +167,145 @@ bool parseNumberCell(const QString& cell, float& value)
     if (ok)
         value = v;
     return ok;
+}
+
+/// float(10^x) from an approximation r of the double 10^x that lies within a few units in the
+/// last place of it: when r is far enough from every halfway point between two floats, both
+/// round to the same float. Returns false when r is too close to tell (or out of range).
+inline bool narrowIfClear(double r, float& out)
+{
+    // every error bound below stays under 45 units; the margin leaves room to spare
+    constexpr std::int64_t Margin = 256;
+    constexpr std::int64_t Half = std::int64_t(1) << 28; // 29 bits are dropped on narrowing
+    if (!(r > 1e-30 && r < 1e30))
+        return false;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &r, sizeof bits);
+    const auto dropped = std::int64_t(bits & ((std::uint64_t(1) << 29) - 1));
+    if (dropped > Half - Margin && dropped < Half + Margin)
+        return false;
+    out = static_cast<float>(r);
+    return true;
+}
+
+/// The powers of ten of the charge model depend only on the pH and the table, and the
+/// bisection visits the same pH values for most proteins (every search starts at pH 7 with the
+/// same steps). Each thread keeps the powers of the pH values it met, for the table it last
+/// used; the charge is then summed exactly as without the cache.
+///
+/// A pH met for the first time needs one power, 10^pH: every other power is 10^pH or its
+/// inverse times a constant of the table. Those products come within a few units in the last
+/// place of the direct power, so they narrow to the same float unless they fall next to a
+/// halfway point; then, or when an exponent would not be exact, the power is computed
+/// directly.
+class PowerCache {
+public:
+    void use(const AminoAcidTable& table)
+    {
+        if (valid_ && table == table_)
+            return;
+        table_ = table;
+        valid_ = true;
+        rows_.clear();
+        for (std::size_t i = 0; i < 26; ++i) {
+            const float t = table.AS[i][AminoAcidTable::Type];
+            const float p = table.AS[i][AminoAcidTable::PK];
+            if (p != 0 && (t == 1 || t == 2)) {
+                const bool basic = t == 2;
+                // 10^(pH - p) = 10^pH * 10^-p; 10^(p - pH) = 10^p / 10^pH
+                rows_.push_back({int(i), p, basic, std::pow(10.0, basic ? double(p) : -double(p))});
+            }
+        }
+        cTermScale_ = std::pow(10.0, -IEPMWCalculator::CTerminusPK);
+        width_ = 2 + 2 * rows_.size();
+        keys_.assign(Slots, 0);
+        used_.assign(Slots, false);
+        values_.assign(Slots * width_, 0.0f);
+    }
+
+    float charge(float pH, const LetterCounts& counts)
+    {
+        const float* v = powersAt(pH);
+        float q = v[0] - v[1];
+        for (std::size_t k = 0; k < rows_.size(); ++k) {
+            const float n = static_cast<float>(counts[std::size_t(rows_[k].row)]);
+            const float x = v[2 + 2 * k];
+            const float x1 = v[3 + 2 * k];
+            if (rows_[k].basic)
+                q = q + n * x / x1;
+            else
+                q = q - n * x / x1;
+        }
+        return q;
+    }
+
+private:
+    static constexpr std::size_t SlotBits = 13;
+    static constexpr std::size_t Slots = std::size_t(1) << SlotBits;
+
+    struct Row {
+        int row;
+        float pK;
+        bool basic;
+        double scale;
+    };
+
+    const float* powersAt(float pH)
+    {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &pH, sizeof bits);
+        const std::size_t slot = std::size_t((bits * 2654435761u) >> (32 - SlotBits));
+        float* v = &values_[slot * width_];
+        if (used_[slot] && keys_[slot] == bits)
+            return v;
+
+        const double h = double(pH);
+        const bool usable = std::fabs(h) < 40;
+        const double up = usable ? std::pow(10.0, h) : 0.0; // within 1 unit
+        const double down = usable ? 1.0 / up : 0.0;        // within 2 units
+
+        float A = 0;
+        if (!usable || !narrowIfClear(1e8 * down, A)) // within 3 units
+            A = pow10f(IEPMWCalculator::NTerminusPK - h);
+        v[0] = A / (A + 1.0f);
+        // pH - 3.1 is rounded in double, which moves the power by up to 40 units
+        float B = 0;
+        if (!usable || !narrowIfClear(up * cTermScale_, B))
+            B = pow10f(h - IEPMWCalculator::CTerminusPK);
+        v[1] = B / (B + 1.0f);
+
+        for (std::size_t k = 0; k < rows_.size(); ++k) {
+            const Row& r = rows_[k];
+            // the float exponent must be the exact difference for the product to stand in
+            const float e = r.basic ? r.pK - pH : pH - r.pK;
+            const double exact = r.basic ? double(r.pK) - h : h - double(r.pK);
+            float x = 0;
+            if (!usable || double(e) != exact
+                || !narrowIfClear(r.basic ? r.scale * down : up * r.scale, x))
+                x = pow10f(double(e));
+            v[2 + 2 * k] = x;
+            v[3 + 2 * k] = x + 1.0f;
+        }
+        keys_[slot] = bits;
+        used_[slot] = true;
+        return v;
+    }
+
+    AminoAcidTable table_;
+    bool valid_ = false;
+    std::vector<Row> rows_;
+    double cTermScale_ = 0;
+    std::size_t width_ = 2;
+    std::vector<std::uint32_t> keys_;
+    std::vector<bool> used_;
+    std::vector<float> values_;
+};
+
+PowerCache& powerCache(const AminoAcidTable& table)
+{
+    thread_local PowerCache cache;
+    cache.use(table);
+    return cache;
 }
 
 } // namespace
@@ -329,12 +470,13 @@ float IEPMWCalculator::calcPi(const QString& sequence)
 float IEPMWCalculator::calcPi(const QString& sequence, const AminoAcidTable& table)
 {
     const LetterCounts counts = countLetters(sequence);
+    PowerCache& cache = powerCache(table);
     float step = 13.0f;
     float pH = 7.0f;
     float q = 10.0f;
     int i = 0;
     while (double(std::fabs(q)) > 0.0001) {
-        q = charge(pH, counts, table);
+        q = cache.charge(pH, counts);
         if (q < 0) {
             step = step / 2;
             pH = pH - step;

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <future>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -82,6 +84,62 @@ INSTANTIATE_TEST_SUITE_P(Sequences, CalcPi,
         PiCase{"UpperCaseShort", "MKRISTTITTTITITTGNGAG", 11.37373352f},
         PiCase{"AllStandardLetters", QString("ACDEFGHIKLMNPQRSTVWY").repeated(10), 7.190628052f}),
     [](const testing::TestParamInfo<PiCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+/// The bisection evaluated with the plain charge function, as a reference for calcPi.
+float referencePi(const QString& sequence)
+{
+    const LetterCounts counts = IEPMWCalculator::countLetters(sequence);
+    float step = 13.0f;
+    float pH = 7.0f;
+    float q = 10.0f;
+    for (int i = 0; double(std::fabs(q)) > 0.0001 && i <= 1001; ++i) {
+        q = IEPMWCalculator::charge(pH, counts);
+        if (q < 0) {
+            step = step / 2;
+            pH = pH - step;
+        } else if (q > 0) {
+            step = step / 2;
+            pH = pH + step;
+        }
+    }
+    return pH;
+}
+
+QString randomSequence(std::mt19937& rng, const QString& alphabet)
+{
+    std::uniform_int_distribution<int> length(0, 900);
+    std::uniform_int_distribution<int> letter(0, int(alphabet.size()) - 1);
+    QString s;
+    const int n = length(rng);
+    for (int i = 0; i < n; ++i)
+        s.append(alphabet.at(letter(rng)));
+    return s;
+}
+
+} // namespace
+
+TEST_F(IEPMWCalculatorTest, PiAgreesBitForBitWithThePlainChargeEvaluation)
+{
+    std::mt19937 rng(20061);
+    // skewed alphabets reach acidic and basic extremes as well as the middle
+    const QStringList alphabets{"acdefghiklmnpqrstvwy", "kkrrhdde", "ddeeyc", "krhhk", "gaste"};
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 400; ++i) {
+            const QString s = randomSequence(rng, alphabets.at(i % alphabets.size()));
+            ASSERT_EQ(IEPMWCalculator::calcPi(s), referencePi(s)) << s.toStdString();
+        }
+        // and again under a table with other pK values, which must not reuse old powers
+        auto cells = currentCells();
+        std::uniform_real_distribution<float> pK(1.0f, 14.0f);
+        for (auto& row : cells) {
+            if (row[2] != "0")
+                row[1] = QString::number(pK(rng), 'g', 9);
+        }
+        ASSERT_TRUE(IEPMWCalculator::setpKsMW(cells));
+    }
+}
 
 TEST_F(IEPMWCalculatorTest, PiOfTheTerminiAloneLiesAtTheirBalance)
 {
