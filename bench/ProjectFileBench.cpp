@@ -4,6 +4,7 @@
 
 #include "io/BinaryLoad.h"
 #include "io/BinarySave.h"
+#include "io/ProjectFile.h"
 #include "model/ProteinGroup.h"
 
 #include <QFile>
@@ -145,6 +146,45 @@ void BM_SaveProject(benchmark::State& state)
     state.counters["bytes"] = double(QFile(path).size());
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Where saving goes: the container without the image, and the image alone.
+void BM_EncodeProteinsOnly(benchmark::State& state)
+{
+    if (!haveData()) {
+        state.SkipWithError("shared data sets are missing");
+        return;
+    }
+    Project& p = project();
+    for (auto _ : state) {
+        BinarySave save(p.groups, p.all, p.all, &p.spots, QImage(), GelSetting::getInstance());
+        benchmark::DoNotOptimize(project::encodeContainer(save.getSnapshot()).size());
+    }
+}
+BENCHMARK(BM_EncodeProteinsOnly)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeImageOnly(benchmark::State& state)
+{
+    if (!haveData()) {
+        state.SkipWithError("shared data sets are missing");
+        return;
+    }
+    Project& p = project();
+    MOXSave s;
+    s.setGelSetting(GelSetting::getInstance());
+    s.setImage(p.image);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(project::encodeContainer(s).size());
+}
+BENCHMARK(BM_EncodeImageOnly)->Unit(benchmark::kMillisecond);
+
+void BM_WriteFileOnly(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes(2'700'000, 'x');
+    for (auto _ : state)
+        project::writeFile(dir.filePath(QStringLiteral("bytes.mox")), bytes);
+}
+BENCHMARK(BM_WriteFileOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProject(benchmark::State& state)
 {

@@ -8,12 +8,14 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 
 namespace spotrix::project {
@@ -231,17 +233,77 @@ QImage decodeImage(const QByteArray& bytes)
     return image;
 }
 
-QByteArray encodeImage(const QImage& image)
+void appendChunk(QByteArray& png, const char type[4], const char* data, qsizetype size)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    // zlib level 1: an experimental gel photo hardly shrinks further, and saving stays quick
-    writer.setCompression(1);
-    if (!writer.write(image))
-        throw IoError("project container: the image cannot be encoded as PNG: " +
-                      writer.errorString().toStdString());
-    return buffer.data();
+    const auto be32 = [&png](quint32 v) {
+        const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        png.append(b, 4);
+    };
+    be32(static_cast<quint32>(size));
+    const qsizetype start = png.size();
+    png.append(type, 4);
+    png.append(data, size);
+    be32(static_cast<quint32>(
+        crc32(0, reinterpret_cast<const Bytef*>(png.constData() + start), uInt(size + 4))));
+}
+
+// A plain PNG writer: 8-bit RGB (RGBA when the image has alpha), every row with the Sub filter,
+// zlib level 1. A gel photograph compresses about as well this way as with adaptive filters,
+// in a fraction of the time.
+QByteArray encodeImage(const QImage& source)
+{
+    const bool alpha = source.hasAlphaChannel();
+    const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const int w = image.width();
+    const int h = image.height();
+    const int channels = alpha ? 4 : 3;
+    const qsizetype rowBytes = 1 + qsizetype(w) * channels;
+    QByteArray raw(rowBytes * h, Qt::Uninitialized);
+    char* out = raw.data();
+    for (int y = 0; y < h; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        *out++ = 1; // Sub: each byte minus the same byte of the pixel to its left
+        int pr = 0, pg = 0, pb = 0, pa = 0;
+        for (int x = 0; x < w; ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            *out++ = char(r - pr);
+            *out++ = char(g - pg);
+            *out++ = char(b - pb);
+            pr = r;
+            pg = g;
+            pb = b;
+            if (alpha) {
+                const int a = qAlpha(line[x]);
+                *out++ = char(a - pa);
+                pa = a;
+            }
+        }
+    }
+
+    z_stream zs{};
+    if (deflateInit(&zs, 1) != Z_OK)
+        throw IoError("project container: the image cannot be compressed");
+    QByteArray idat(qsizetype(deflateBound(&zs, uLong(raw.size()))), Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef*>(raw.data());
+    zs.avail_in = uInt(raw.size());
+    zs.next_out = reinterpret_cast<Bytef*>(idat.data());
+    zs.avail_out = uInt(idat.size());
+    const int result = deflate(&zs, Z_FINISH);
+    const qsizetype compressed = qsizetype(zs.total_out);
+    deflateEnd(&zs);
+    if (result != Z_STREAM_END)
+        throw IoError("project container: the image cannot be compressed");
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const char header[13] = {char(w >> 24), char(w >> 16), char(w >> 8), char(w),
+                             char(h >> 24), char(h >> 16), char(h >> 8), char(h),
+                             8, char(alpha ? 6 : 2), 0, 0, 0};
+    appendChunk(png, "IHDR", header, 13);
+    constexpr qsizetype ChunkBytes = qsizetype(1) << 20;
+    for (qsizetype at = 0; at < compressed; at += ChunkBytes)
+        appendChunk(png, "IDAT", idat.constData() + at, std::min(ChunkBytes, compressed - at));
+    appendChunk(png, "IEND", nullptr, 0);
+    return png;
 }
 
 } // namespace
@@ -362,8 +424,12 @@ QList<IDSpot> decodeSpots(QByteArrayView bytes)
 
 QByteArray encodeContainer(const MOXSave& s, const ProgressFn& progress)
 {
+    // the picture is encoded beside the protein data; get() joins that thread
+    std::future<QByteArray> pictureJob;
+    if (!s.getImage().isNull())
+        pictureJob = std::async(std::launch::async, [&s] { return encodeImage(s.getImage()); });
     const QByteArray data = encodeData(s, progress);
-    const QByteArray image = s.getImage().isNull() ? QByteArray() : encodeImage(s.getImage());
+    const QByteArray image = pictureJob.valid() ? pictureJob.get() : QByteArray();
     const QByteArray spots = s.getSpots().isEmpty() ? QByteArray() : encodeSpots(s.getSpots());
 
     zip_error_t error;
@@ -378,11 +444,11 @@ QByteArray encodeContainer(const MOXSave& s, const ProgressFn& progress)
     zip_source_keep(target.get()); // the archive releases its reference on close
     std::unique_ptr<zip_t, ZipDeleter> archive(raw);
 
-    addEntry(archive.get(), DataEntry, data, 6);
+    addEntry(archive.get(), DataEntry, data, 1);
     if (!image.isEmpty())
         addEntry(archive.get(), ImageEntry, image, 1);
     if (!spots.isEmpty())
-        addEntry(archive.get(), SpotsEntry, spots, 6);
+        addEntry(archive.get(), SpotsEntry, spots, 1);
     if (zip_close(archive.get()) != 0)
         zipFailure("cannot write the container", archive.get());
     archive.release();
