@@ -1,69 +1,49 @@
-// The analyses of an import until the prediction driver and the codon adaptation index are
-// wired in: pI and MW are computed; signal peptides, helices and the CAI are skipped with a
-// console line. Replaced (with its fragment import-predictions.cmake) by the driver's adapter.
+// The analyses of an import: the prediction driver's steps on the job's thread, and the codon
+// adaptation index over the genes read with their DNA.
 #include "io/ImportPredictions.h"
 
+#include "analysis/FeaturePredictor.h"
 #include "model/Console.h"
-#include "model/Progress.h"
-
-#include <atomic>
-#include <exception>
 
 namespace spotrix {
 
 namespace {
 
-class PositionOnlyPredictions final : public ImportPredictions {
+class DriverPredictions final : public ImportPredictions {
 public:
-    void begin(QList<ProteinPtr>& proteins, ProgressBar* bar, SignalPeptideMode,
-        bool) override
+    void begin(QList<ProteinPtr>& proteins, ProgressBar* bar, SignalPeptideMode mode,
+        bool tmhPrediction) override
     {
-        proteins_ = &proteins;
-        bar_ = bar;
+        fp_ = std::make_unique<FeaturePredictor>(proteins);
+        fp_->setProgressBar(bar);
+        fp_->setSignalpeptidePrediction(int(mode));
+        fp_->setTMHprediction(tmhPrediction);
     }
-    void predictSignalpeptides() override
+    void predictSignalpeptides() override { fp_->predictSignalpeptides(); }
+    void predictTMHelices() override { fp_->predictTMHelices(); }
+    void calculateCodonAdaptation(
+        const QList<std::shared_ptr<CodingRegion>>& regions, bool eukaryote) override
     {
-        consoleLine(QStringLiteral("Signal-peptide prediction is not available in this build"));
-    }
-    void predictTMHelices() override
-    {
-        consoleLine(QStringLiteral("Helix prediction is not available in this build"));
-    }
-    void calculateCodonAdaptation(const QList<std::shared_ptr<CodingRegion>>&, bool) override
-    {
+        (void)regions;
+        (void)eukaryote;
         consoleLine(QStringLiteral("Codon adaptation index is not available in this build"));
     }
-    void predictPosition() override
+    void predictPosition() override { fp_->predictPosition(); }
+    void stopPrediction() override
     {
-        if (!proteins_ || proteins_->isEmpty())
-            return;
-        if (bar_)
-            bar_->setString(QStringLiteral("Predicting position on gel..."));
-        const int n = int(proteins_->size());
-        for (int i = 0; i < n && !stop_; ++i) {
-            const ProteinPtr& p = proteins_->at(i);
-            try {
-                p->recalculate();
-            } catch (const std::exception& e) {
-                consoleLine(p->getShortName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-            }
-            if (bar_)
-                bar_->setValue(n + i);
-        }
+        if (fp_)
+            fp_->stopPrediction();
     }
-    void stopPrediction() override { stop_ = true; }
 
 private:
-    QList<ProteinPtr>* proteins_ = nullptr;
-    ProgressBar* bar_ = nullptr;
-    std::atomic<bool> stop_ = false;
+    std::unique_ptr<FeaturePredictor> fp_;
 };
 
 } // namespace
 
 std::unique_ptr<ImportPredictions> makeImportPredictions()
 {
-    return std::make_unique<PositionOnlyPredictions>();
+    return std::make_unique<DriverPredictions>();
 }
 
 } // namespace spotrix

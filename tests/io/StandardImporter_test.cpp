@@ -307,3 +307,31 @@ TEST(StandardImporter, ImportsTheWholeEcoliReferenceProteome)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StandardImporter, PredictsSignalPeptidesAndHelicesWithTheShippedModels)
+{
+    RecordingAcceptor acceptor;
+    RecordingBar bar;
+    StandardImporter job(FileType::Fasta, &acceptor, QFileInfo(spotrix::test::fixturePath(
+        "io/fasta/ecoli-uniprot-excerpt.fasta")), SignalPeptideMode::GRAMN);
+    job.setTMHprediction(true);
+    job.setProgressBar(&bar);
+    job.run();
+    ASSERT_EQ(acceptor.calls(), (QStringList{"proteins 7", "waiting false"}));
+    const QList<ProteinPtr> proteins = job.getList();
+    const ProteinPtr& lacY = proteins[2];       // lactose permease, twelve membrane helices
+    const ProteinPtr& lpp = proteins[3];        // exported lipoprotein
+    const ProteinPtr& rpsD = proteins[4];       // ribosomal protein
+    EXPECT_GE(lacY->getTMhelices(), 8);
+    EXPECT_GT(lpp->getCleavageProbability(), 0.5f);
+    EXPECT_TRUE(lpp->isCleaved());              // placed by its mature values
+    EXPECT_LT(lpp->getCleavedMW(), lpp->getMass());
+    EXPECT_EQ(lpp->getTMhelices(), 0);
+    EXPECT_LT(rpsD->getCleavageProbability(), 0.5f);
+    EXPECT_EQ(rpsD->getTMhelices(), 0);
+    EXPECT_EQ(bar.getValue(), 2 * 7 - 1);       // the position step ends at 2n - 1
+}
+
+} // namespace
