@@ -12,6 +12,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -120,10 +122,21 @@ void FeaturePredictor::predictSignalpeptides()
         if (stop_)
             break;
         const QStringView seq = QStringView(p->getAAsequence()).left(ScannedResidues);
+        // letter columns once per protein; a window with anything but a letter takes the
+        // checked path, which reports it
+        std::array<std::int8_t, ScannedResidues> columns{};
+        bool allLetters = true;
+        for (qsizetype k = 0; k < seq.size(); ++k) {
+            const char16_t c = seq[k].unicode();
+            const int col = (c >= u'a' && c <= u'z') ? c - u'a' : (c >= u'A' && c <= u'Z') ? c - u'A' : -1;
+            allLetters = allLetters && col >= 0;
+            columns[k] = static_cast<std::int8_t>(col);
+        }
         double best = -100.0;
         int pos = 0;
         for (qsizetype j = 0; j < seq.size() - w - 1; ++j) {
-            const double raw = matrix->getRawScore(seq.sliced(j, w));
+            const double raw = allLetters ? matrix->rawScoreOfColumns(columns.data() + j)
+                                          : matrix->getRawScore(seq.sliced(j, w));
             if (raw > best) {
                 best = raw;
                 pos = static_cast<int>(j) + offset;

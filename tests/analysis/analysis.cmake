@@ -1,1 +1,2 @@
 add_unit_test(ShippedModels_test analysis)
+add_unit_test(ViterbiKernel_test analysis)

@@ -47,12 +47,33 @@ std::vector<Helix> TMHSearch::searchTMH(QStringView sequence) const
     std::vector<std::int16_t> letters;
     kernel.encode(s, letters);
     const QStringView text(s);
+    // Window scores depend only on the window, so they are computed a few windows at a time and
+    // kept; the scan below may come back to a window after a helix.
+    const int windows = length - sw;
+    std::vector<double> scores(windows);
+    std::vector<char> known(windows, 0);
+    auto scoreAt = [&](int w) {
+        if (!known[w]) {
+            double lanes[phmm::ViterbiKernel::Lanes];
+            if (w + phmm::ViterbiKernel::Lanes <= windows &&
+                kernel.logOddLanes(letters.data() + w, sw, lanes)) {
+                for (int l = 0; l < phmm::ViterbiKernel::Lanes; ++l) {
+                    scores[w + l] = lanes[l];
+                    known[w + l] = 1;
+                }
+            } else {
+                scores[w] = kernel.logOdd(letters.data() + w, sw, text.sliced(w, sw));
+                known[w] = 1;
+            }
+        }
+        return scores[w];
+    };
     constexpr double NoRun = -std::numeric_limits<double>::infinity();
     double best = NoRun;
     int bestpos = -1;
     int i = 0;
     while (i < length - sw) {
-        const double score = kernel.logOdd(letters.data() + i, sw, text.sliced(i, sw));
+        const double score = scoreAt(i);
         if (score > cutoff_ && std::isfinite(score)) {
             if (score >= best) {
                 best = score;

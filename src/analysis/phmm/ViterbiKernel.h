@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace spotrix::phmm {
 
 class DynamicProgrammingMatrix;
@@ -29,6 +33,13 @@ public:
     /// Natural log of the looping Viterbi probability over the background probability.
     [[nodiscard]] double logOdd(const std::int16_t* letters, int length, QStringView text);
 
+    static constexpr int Lanes = 4;
+    /// logOdd() of the Lanes windows starting at letters, letters + 1, ...: the recursions run
+    /// side by side, which hides the latency of the delete chain. Every lane's arithmetic is
+    /// that of logOdd(), so the results are the same bit for bit. Returns false, computing
+    /// nothing, when a letter of the span is unknown.
+    [[nodiscard]] bool logOddLanes(const std::int16_t* letters, int length, double* out);
+
 private:
     void requireKnown(const std::int16_t* letters, int length, QStringView text) const;
 
@@ -44,8 +55,14 @@ private:
     bool hasBackground_;
     std::array<std::int16_t, 128> ascii_{};
     const DynamicProgrammingMatrix* dp_;
-    // two rows each of M, I and D
+    // two rows each of M, I and D; and the same for Lanes windows side by side
     std::vector<double> rows_;
+#if defined(__SSE2__)
+    struct LanePair {
+        __m128d v;
+    };
+    std::vector<LanePair> laneRows_;
+#endif
 };
 
 } // namespace spotrix::phmm

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,16 @@ public:
 
     /// Sum of the scores of the upper-cased window's letters, position by position.
     [[nodiscard]] double getRawScore(QStringView window) const;
+    /// getRawScore() of a window already turned into letter columns 0..25 (none checked): the
+    /// same sum in the same order, for scanning many windows of one sequence.
+    [[nodiscard]] double rawScoreOfColumns(const std::int8_t* columns) const
+    {
+        const std::vector<ScoreRow>& lp = *d_.logprobmatrix;
+        double score = lp[0][columns[0]];
+        for (int i = 1; i < d_.xdim; ++i)
+            score += lp[i][columns[i]];
+        return score;
+    }
     /// Maps a raw score linearly onto [0, 1]: `cutoff` gives 0.5, `uppercut` 1.
     [[nodiscard]] double raw2normalizedScore(double raw) const;
     /// The raw score rescaled around `cutoff`, or the raw score while the limits are unset.
