@@ -2,6 +2,7 @@ target_sources(io PRIVATE
     FASTAProteinParser.cpp FASTAProteinParser.h
     FileType.cpp FileType.h
     ImportAcceptor.h
+    ImportAcceptorRelay.h
     ImportPredictions.h
     ParserListener.h
     ProgressListener.h
