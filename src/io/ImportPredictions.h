@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/SignalPeptideMode.h"
 #include "model/Protein.h"
 
 #include <QList>
@@ -10,18 +11,6 @@ namespace spotrix {
 
 class CodingRegion;
 class ProgressBar;
-
-/// Signal-peptide organism group of an import job. The numbers are the codes the import
-/// dialogs and batch tools pass; any other code means no signal-peptide prediction.
-enum class SignalPeptideMode : int {
-    GRAMP = 0,                          // Gram-positive bacteria
-    GRAMN = 1,                          // Gram-negative bacteria
-    EUKARYA = 2,
-    NO_SIGNAL_PEPTIDE_PREDICTION = 3,
-};
-
-/// The mode for a numeric code; codes other than 0, 1 and 2 mean no prediction.
-[[nodiscard]] SignalPeptideMode signalPeptideModeFromCode(int code);
 
 /// The analyses an import job runs on its worker after reading: the prediction driver's three
 /// steps and the codon adaptation index. One object serves one job; begin() comes first.

@@ -28,16 +28,6 @@ QString describe(const std::exception& e)
 
 } // namespace
 
-SignalPeptideMode signalPeptideModeFromCode(int code)
-{
-    switch (code) {
-    case 0: return SignalPeptideMode::GRAMP;
-    case 1: return SignalPeptideMode::GRAMN;
-    case 2: return SignalPeptideMode::EUKARYA;
-    default: return SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION;
-    }
-}
-
 StandardImporter::StandardImporter(ImportAcceptor* acceptor, const QString& data)
     : acceptor_(acceptor), type_(detectTextType(data)), data_(data), hasData_(true),
       fp_(makeImportPredictions())

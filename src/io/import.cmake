@@ -8,6 +8,7 @@ target_sources(io PRIVATE
     ProgressListener.h
     ProteinImport.h
     SequenceReaders.h
+    SignalPeptideMode.h
     StandardImporter.cpp StandardImporter.h
     TextLineReader.cpp TextLineReader.h
     XMLImportAcceptor.h)
