@@ -135,7 +135,7 @@ GelSetting GelView::getSettings() const
     return GelSetting(mass1_, mass2_, ph1_, ph2_, correction,
                       static_cast<std::int32_t>(gel.rgba()),
                       static_cast<std::int32_t>(spot_color_.rgba()), map_ ? &*map_ : nullptr,
-                      colorMembrane_, colorSignal_, nullptr, AAon_, size_, spot_size_);
+                      colorMembrane_, colorSignal_, nullptr, AAon_, gelSize(), spot_size_);
 }
 
 GelSetting GelView::getDefaultGelSetting()
@@ -181,12 +181,12 @@ const CombiList& GelView::proteins() const
     return Proteins_;
 }
 
-void GelView::render(QPainter& g)
+void GelView::renderGel(QPainter& g)
 {
     g.save();
     g.setRenderHint(QPainter::Antialiasing, AAon_);
     g.setRenderHint(QPainter::TextAntialiasing, AAon_);
-    g.fillRect(QRect(QPoint(0, 0), size_),
+    g.fillRect(QRect(QPoint(0, 0), gelSize()),
                gel_color_.isValid() ? gel_color_ : QColor::fromRgba(DefaultGelRgb));
     (void)proteins();
     paintGel(g);
@@ -195,9 +195,10 @@ void GelView::render(QPainter& g)
 
 void GelView::ensureImages()
 {
-    if (bimage_.size() != size_) {
-        bimage_ = QImage(size_, QImage::Format_RGB32);
-        db_ = QImage(size_, QImage::Format_RGB32);
+    const QSize size = gelSize();
+    if (bimage_.size() != size) {
+        bimage_ = QImage(size, QImage::Format_RGB32);
+        db_ = QImage(size, QImage::Format_RGB32);
     }
 }
 
@@ -206,7 +207,7 @@ const QImage& GelView::paintComponent()
     ensureImages();
     if (!bimage_.isNull()) {
         QPainter g(&bimage_);
-        render(g);
+        renderGel(g);
     }
     return bimage_;
 }
@@ -415,7 +416,7 @@ void GelView::drawRect(const QRect& r, bool /*flag*/)
 
 void GelView::drawRect(int x1, int y1, int x2, int y2)
 {
-    if (bimage_.isNull() || bimage_.size() != size_)
+    if (bimage_.isNull() || bimage_.size() != gelSize())
         paintComponent();
     db_ = bimage_.copy();
     if (x1 < x2 && y1 < y2 && !db_.isNull()) {

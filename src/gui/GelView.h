@@ -51,9 +51,10 @@ public:
     GelView& operator=(const GelView&) = delete;
 
     // ---- size (pixels) and limits
-    [[nodiscard]] QSize gelSize() const { return size_; }
-    [[nodiscard]] int gelWidth() const { return size_.width(); }
-    [[nodiscard]] int gelHeight() const { return size_.height(); }
+    /// A widget overrides this with its own size.
+    [[nodiscard]] virtual QSize gelSize() const { return size_; }
+    [[nodiscard]] int gelWidth() const { return gelSize().width(); }
+    [[nodiscard]] int gelHeight() const { return gelSize().height(); }
     /// A widget overrides this to resize itself and then calls the base.
     virtual void setGelSize(QSize s);
     [[nodiscard]] float ph1() const { return ph1_; }
@@ -85,6 +86,7 @@ public:
     {
         return actualSetting_;
     }
+    void setActualSetting(const gelSettings& s) { actualSetting_ = s; }
 
     // ---- position queries
     void addPositionCalculator(std::unique_ptr<PositionCalculator> c);
@@ -102,7 +104,7 @@ public:
 
     // ---- painting
     /// Fills the whole area with the gel colour and paints the spots (the component's paint).
-    void render(QPainter& g);
+    void renderGel(QPainter& g);
     /// Paints the spots, labels and marking rings into g.
     virtual void paintGel(QPainter& g);
     /// The gel image of the current state at the current size (repainted on every call).

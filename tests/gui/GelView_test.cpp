@@ -35,7 +35,7 @@ protected:
     {
         QImage image(gel.gelSize(), QImage::Format_RGB32);
         QPainter p(&image);
-        gel.render(p);
+        gel.renderGel(p);
         return image;
     }
 
