@@ -502,38 +502,33 @@ float IEPMWCalculator::calcMass(const QString& sequence)
 
 float IEPMWCalculator::calcMass(const QString& sequence, const AminoAcidTable& table)
 {
-    const auto addResidues = [&table](const QString& lower, float& sum) {
-        for (const QChar c : lower) {
-            const char16_t u = c.unicode();
-            if (u < u'a' || u > u'z')
-                continue;
-            const float m = table.AS[std::size_t(u - u'a')][AminoAcidTable::Mass];
-            if (m != 0)
-                sum = static_cast<float>(double(sum) + (double(m) - WaterMass));
-        }
+    // each residue adds its mass less water in double, the sum narrowed to float every time
+    const auto addResidue = [&table](char16_t lower, float& sum) {
+        const float m = table.AS[std::size_t(lower - u'a')][AminoAcidTable::Mass];
+        if (m != 0)
+            sum = static_cast<float>(double(sum) + (double(m) - WaterMass));
     };
     float sum = 0;
     bool ascii = true;
     for (const QChar c : sequence) {
-        if (c.unicode() >= 0x80) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z') {
+            addResidue(u, sum);
+        } else if (u >= u'A' && u <= u'Z') {
+            addResidue(char16_t(u - u'A' + u'a'), sum);
+        } else if (u >= 0x80) {
             ascii = false;
             break;
         }
     }
-    if (ascii && !sequence.isEmpty()) {
-        // lower-casing ASCII in place keeps the order of the additions
-        for (const QChar c : sequence) {
-            char16_t u = c.unicode();
-            if (u >= u'A' && u <= u'Z')
-                u = char16_t(u - u'A' + u'a');
-            if (u < u'a' || u > u'z')
-                continue;
-            const float m = table.AS[std::size_t(u - u'a')][AminoAcidTable::Mass];
-            if (m != 0)
-                sum = static_cast<float>(double(sum) + (double(m) - WaterMass));
+    if (!ascii) {
+        // some non-ASCII letters lower-case to a..z: start again on the lower-cased text
+        sum = 0;
+        for (const QChar c : sequence.toLower()) {
+            const char16_t u = c.unicode();
+            if (u >= u'a' && u <= u'z')
+                addResidue(u, sum);
         }
-    } else if (!ascii) {
-        addResidues(sequence.toLower(), sum);
     }
     return static_cast<float>(double(sum) + WaterMass);
 }

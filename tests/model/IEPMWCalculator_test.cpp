@@ -51,6 +51,9 @@ TEST_F(IEPMWCalculatorTest, MassSkipsEverythingButTableLetters)
     EXPECT_EQ(IEPMWCalculator::calcMass("G"), 75.05667f);
     EXPECT_EQ(IEPMWCalculator::calcMass("GxB1"), IEPMWCalculator::calcMass("G"));
     EXPECT_EQ(IEPMWCalculator::calcMass("g"), IEPMWCalculator::calcMass("G"));
+    // the Kelvin sign lower-cases to k, anywhere in the text
+    EXPECT_EQ(IEPMWCalculator::calcMass(QString::fromUtf16(u"MG\u212A")),
+        IEPMWCalculator::calcMass("mgk"));
 }
 
 TEST_F(IEPMWCalculatorTest, MassSumsResidueMassesLessWaterInFloat)
