@@ -1,2 +1,4 @@
 add_unit_test(ShippedModels_test analysis)
 add_unit_test(ViterbiKernel_test analysis)
+add_unit_test(SearchMatrix_test analysis)
+add_unit_test(DynamicProgrammingMatrix_test analysis)

@@ -108,10 +108,10 @@ double SearchMatrix::getInformation(int position)
             prob[i][j] = static_cast<double>(d_.matrix[i][j]) / total;
     }
     d_.probmatrix = std::move(prob);
-    double info = std::log(26.0) / std::log(2.0);
+    double info = std::log2(26.0);
     for (int j = 0; j < Alphabet; ++j) {
         const double p = (*d_.probmatrix)[position][j];
-        const double lg = std::log(p) / std::log(2.0);
+        const double lg = std::log2(p);
         if (std::isfinite(lg))
             info += p * lg;
     }
