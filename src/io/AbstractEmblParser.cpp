@@ -1,0 +1,230 @@
+#include "io/AbstractEmblParser.h"
+
+#include "io/FlatFileSyntax.h"
+#include "io/TextLineReader.h"
+#include "model/Console.h"
+#include "model/Errors.h"
+#include "model/extProtein.h"
+
+#include <QIODevice>
+#include <QRegularExpression>
+
+namespace spotrix {
+
+namespace {
+
+bool isEntryEnd(const QString& line)
+{
+    return line.startsWith(QLatin1StringView("//"));
+}
+
+} // namespace
+
+AbstractEmblParser::AbstractEmblParser(const QFileInfo& embl) : source_(SequenceSource::fromFile(embl))
+{
+}
+
+AbstractEmblParser::AbstractEmblParser(const QString& embldata)
+    : source_(SequenceSource::fromText(embldata))
+{
+}
+
+AbstractEmblParser::AbstractEmblParser(QIODevice& device, qint64 length)
+    : source_(SequenceSource::fromDevice(device, length))
+{
+}
+
+AbstractEmblParser::~AbstractEmblParser() = default;
+
+QString AbstractEmblParser::getRevComplement(const QString& s)
+{
+    return flatfile::reverseComplement(s);
+}
+
+void AbstractEmblParser::finishQualifier()
+{
+    if (!qualifierName_)
+        return;
+    if (!value_.isEmpty() && value_.endsWith(QLatin1Char('}'))) {
+        const qsizetype brace = value_.indexOf(QLatin1Char('{'));
+        if (brace >= 0)
+            value_.truncate(brace);
+    }
+    if (value_.isEmpty())
+        consoleLine(QStringLiteral("Error in EMBL-file ! Line: ") + QString::number(lineNumber_));
+    const QString name = *qualifierName_;
+    const QString value = flatfile::trimmed(value_);
+    qualifierName_.reset();
+    value_.clear();
+    element(name, value);
+}
+
+void AbstractEmblParser::startParsing()
+{
+    const SequenceSource::Opened opened = source_.open();
+    TextLineReader reader(*opened.device);
+
+    dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>() : nullptr;
+    taxonomy_.reset();
+    entry_ = 0;
+    lineNumber_ = 0;
+    qualifierName_.reset();
+    value_.clear();
+
+    QString organism;
+    bool organismLive = true;
+    std::optional<QString> key;
+    QList<CodingArea> pieces;
+    bool inSequence = false;
+
+    QString line;
+    while (reader.readLine(line)) {
+        ++lineNumber_;
+
+        if (dna_) {
+            if (inSequence) {
+                if (line.contains(QLatin1StringView("//"))) {
+                    dna_->endBlock();
+                    inSequence = false;
+                } else {
+                    dna_->appendLine(line);
+                }
+            } else if (line.startsWith(QLatin1StringView("SQ"))) {
+                inSequence = dna_->beginBlock(entry_);
+            }
+        }
+
+        // "//" ends an entry; no other line test takes it
+        if (isEntryEnd(line)) {
+            ++entry_;
+            continue;
+        }
+
+        if (organismLive) {
+            if (const auto text = flatfile::emblOrganism(line)) {
+                if (!organism.isEmpty())
+                    organism += QLatin1Char(' ');
+                organism += *text;
+                continue;
+            }
+        }
+
+        if (const auto feature = flatfile::emblFeature(line)) {
+            finishQualifier();
+            if (!pieces.isEmpty() && key)
+                endCDSRNA(*key, pieces);
+            key = feature->key.toString();
+            const bool outerComplement = feature->outerComplement;
+            QString location = line;
+            QString last = line;
+            while (last.endsWith(QLatin1Char(',')) && reader.readLine(last)) {
+                ++lineNumber_;
+                location += flatfile::withoutFtPrefix(last);
+            }
+            pieces = flatfile::emblPieces(location, outerComplement);
+            startCDSRNA(*key, pieces);
+            continue;
+        }
+
+        if (const auto qualifier = flatfile::emblQualifier(line)) {
+            if (organismLive && !organism.isEmpty()) {
+                organismLive = false;
+                setOrganism(organism);
+            }
+            finishQualifier();
+            qualifierName_ = qualifier->name.toString();
+            QStringView value = qualifier->value;
+            if (value.startsWith(QLatin1Char('"')))
+                value = value.sliced(1);
+            value_ = value.toString();
+            continue;
+        }
+
+        if (const auto text = flatfile::emblContinuation(line)) {
+            QStringView piece = *text;
+            if (piece.endsWith(QLatin1Char('"')))
+                piece.chop(1);
+            value_ += QLatin1Char(' ');
+            value_ += piece;
+            continue;
+        }
+
+        if (line.startsWith(QLatin1StringView("OC"))) {
+            const int group = flatfile::organismGroupOfTaxonomy(line);
+            if (group >= 0)
+                setOrganismGroup(group);
+            if (!taxonomy_)
+                taxonomy_ = QString();
+            *taxonomy_ += flatfile::trimmed(QStringView(line).sliced(2));
+            if (line.endsWith(QLatin1Char('.')) || !line.endsWith(QLatin1Char(';'))) {
+                QString taxonomy = *taxonomy_;
+                taxonomy_.reset();
+                taxonomy.chop(1);
+                setTaxonomy(taxonomy);
+            }
+            continue;
+        }
+
+        if (line.startsWith(QLatin1StringView("AC"))) {
+            static const QRegularExpression prefix(QStringLiteral("AC\\s+"));
+            setEMBLAccession(QString(line).remove(prefix));
+            continue;
+        }
+
+        if (const auto type = flatfile::emblLineType(line)) {
+            EMBLFeature(type->code.toString(), type->text.toString());
+            continue;
+        }
+    }
+
+    finishQualifier();
+    if (!pieces.isEmpty() && key)
+        endCDSRNA(*key, pieces);
+    if (dna_)
+        dna_->endBlock();
+    parsingStopped();
+}
+
+QString AbstractEmblParser::getDNASequence(qint64 start, qint64 stop, bool complement, int entry)
+{
+    if (!dna_)
+        throw FormatError("no DNA has been read");
+    return dna_->cut(entry, start, stop, complement);
+}
+
+QString AbstractEmblParser::getDNASequence(const extProtein& protein, int entry)
+{
+    QString dna;
+    for (const CodingArea& piece : protein.getCodingRegions())
+        dna += getDNASequence(piece.getStartPos(), piece.getStopPos(), piece.isComplement(), entry);
+    return dna;
+}
+
+void AbstractEmblParser::extractDNA(QIODevice& out)
+{
+    const SequenceSource::Opened opened = source_.open();
+    TextLineReader reader(*opened.device);
+    QByteArray letters;
+    bool inSequence = false;
+    QString line;
+    const auto write = [&out, &letters] {
+        if (out.write(letters) != letters.size())
+            throw IoError("Cannot write the DNA: " + out.errorString().toStdString());
+        letters.clear();
+    };
+    while (reader.readLine(line)) {
+        if (inSequence) {
+            if (line.contains(QLatin1StringView("//")))
+                inSequence = false;
+            else
+                flatfile::appendSequenceLetters(line, letters);
+            if (letters.size() >= (1 << 20))
+                write();
+        } else if (line.startsWith(QLatin1StringView("SQ"))) {
+            inSequence = true;
+        }
+    }
+    write();
+}
+
+} // namespace spotrix

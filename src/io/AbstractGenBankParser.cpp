@@ -1,0 +1,192 @@
+#include "io/AbstractGenBankParser.h"
+
+#include "io/FlatFileSyntax.h"
+#include "io/TextLineReader.h"
+#include "model/Errors.h"
+
+#include <QIODevice>
+
+#include <optional>
+
+namespace spotrix {
+
+AbstractGenBankParser::AbstractGenBankParser(const QString& gbkdata)
+    : source_(SequenceSource::fromText(gbkdata))
+{
+}
+
+AbstractGenBankParser::AbstractGenBankParser(const QFileInfo& gbk)
+    : source_(SequenceSource::fromFile(gbk))
+{
+}
+
+AbstractGenBankParser::AbstractGenBankParser(QIODevice& device, qint64 length)
+    : source_(SequenceSource::fromDevice(device, length))
+{
+}
+
+AbstractGenBankParser::~AbstractGenBankParser() = default;
+
+QString AbstractGenBankParser::getRevComplement(const QString& s)
+{
+    return flatfile::reverseComplement(s);
+}
+
+void AbstractGenBankParser::finishQualifier()
+{
+    if (!qualifierPending_)
+        return;
+    QString value = value_;
+    if (valueSpansLines_ && value.size() >= 2 && value.startsWith(QLatin1Char('"'))
+        && value.endsWith(QLatin1Char('"'))) {
+        value.chop(1);
+        value.remove(0, 1);
+    }
+    const QString name = qualifierName_;
+    qualifierPending_ = false;
+    valueSpansLines_ = false;
+    qualifierName_.clear();
+    value_.clear();
+    element(name, value);
+}
+
+void AbstractGenBankParser::startParsing()
+{
+    const SequenceSource::Opened opened = source_.open();
+    TextLineReader reader(*opened.device);
+
+    dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>() : nullptr;
+    loci_.clear();
+    record_ = 0;
+    qualifierPending_ = false;
+    valueSpansLines_ = false;
+    qualifierName_.clear();
+    value_.clear();
+
+    QString organism;
+    bool organismLive = true;
+    std::optional<QString> key;
+    QString location;
+    bool locationOpen = false;
+    bool inSequence = false;
+    bool seenLocus = false;
+    QString recordKey;
+
+    const auto finishFeature = [&] {
+        if (!key)
+            return;
+        if (locationOpen)
+            startFeature(*key, location);
+        endFeature(*key, location);
+        location.clear();
+        locationOpen = false;
+    };
+
+    QString line;
+    while (reader.readLine(line)) {
+        if (inSequence) {
+            // the sequence block runs up to the record's "//"; a record that lacks it ends
+            // where the next one begins
+            if (line.contains(QLatin1StringView("//"))) {
+                inSequence = false;
+                if (dna_)
+                    dna_->endBlock();
+                continue;
+            }
+            if (!line.startsWith(QLatin1StringView("LOCUS"))) {
+                if (dna_)
+                    dna_->appendLine(line);
+                continue;
+            }
+            inSequence = false;
+            if (dna_)
+                dna_->endBlock();
+        }
+
+        if (line.startsWith(QLatin1StringView("LOCUS"))) {
+            if (seenLocus)
+                ++record_;
+            seenLocus = true;
+            recordKey.clear();
+        }
+
+        if (const auto text = flatfile::genBankOrganism(line)) {
+            if (organismLive) {
+                if (!organism.isEmpty())
+                    organism += QLatin1Char(' ');
+                organism += *text;
+            }
+            continue;
+        }
+
+        if (line.startsWith(QLatin1StringView("ORIGIN"))) {
+            finishQualifier();
+            finishFeature();
+            key.reset();
+            inSequence = true;
+            if (dna_ && dna_->beginBlock(record_) && !recordKey.isEmpty()
+                && !loci_.contains(recordKey))
+                loci_.insert(recordKey, record_);
+            continue;
+        }
+
+        if (const auto feature = flatfile::genBankFeature(line)) {
+            finishQualifier();
+            finishFeature();
+            key = feature->key.toString();
+            location += feature->location;
+            locationOpen = true;
+            if (feature->key == QLatin1StringView("ACCESSION"))
+                recordKey = feature->location.toString();
+            continue;
+        }
+
+        if (const auto qualifier = flatfile::genBankQualifier(line)) {
+            if (organismLive && !organism.isEmpty()) {
+                organismLive = false;
+                setOrganism(organism);
+            }
+            finishQualifier();
+            if (locationOpen && key) {
+                startFeature(*key, location);
+                locationOpen = false;
+            }
+            qualifierPending_ = true;
+            qualifierName_ = qualifier->name.toString();
+            value_ = qualifier->value.toString();
+            continue;
+        }
+
+        if (const auto text = flatfile::genBankContinuation(line)) {
+            QString& buffer = qualifierPending_ ? value_ : location;
+            buffer += QLatin1Char(' ');
+            buffer += *text;
+            if (qualifierPending_)
+                valueSpansLines_ = true;
+            continue;
+        }
+    }
+
+    finishQualifier();
+    finishFeature();
+    if (dna_)
+        dna_->endBlock();
+}
+
+QString AbstractGenBankParser::cutDNA(int record, qint64 start, qint64 stop, bool complement)
+{
+    if (!dna_)
+        throw FormatError("no DNA has been read");
+    return dna_->cut(record, start, stop, complement);
+}
+
+QString AbstractGenBankParser::getDNASequence(const QString& locus, qint64 start, qint64 stop,
+    bool complement)
+{
+    const auto it = loci_.constFind(locus);
+    if (it == loci_.cend())
+        throw FormatError("no sequence for " + locus.toStdString());
+    return cutDNA(*it, start, stop, complement);
+}
+
+} // namespace spotrix

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "io/DnaScratchFile.h"
+#include "io/SequenceSource.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+
+class QIODevice;
+
+namespace spotrix {
+
+/// Line-driven reader of GenBank flat files: records that open with a LOCUS line, keyword
+/// header lines, a FEATURES table with feature keys and /qualifiers, an ORIGIN sequence block
+/// and a closing "//". Header keyword lines have the form of feature lines and are reported
+/// as features too ("LOCUS", "ACCESSION", ...). Callbacks, in source order:
+///
+/// - startFeature(key, location) once a feature's location is complete (continuation lines
+///   joined with single blanks), endFeature(key, location) when the feature has ended;
+/// - element(name, value) for each complete "/name=value" qualifier; a value over several
+///   lines is joined with single blanks, and loses its enclosing double quotes as a one-line
+///   value does; values are not trimmed;
+/// - setOrganism(text) with the first record's ORGANISM text, when the first qualifier is seen.
+///
+/// An ORIGIN line ends a record's feature table. When the subclass asks for it, the sequence
+/// of every record is kept in a private scratch file and DNA is cut from it by position.
+/// One parser object is used by one thread.
+class AbstractGenBankParser {
+public:
+    explicit AbstractGenBankParser(const QString& gbkdata);
+    explicit AbstractGenBankParser(const QFileInfo& gbk);
+    /// An open device (not owned); `length` is its size for progress estimates.
+    AbstractGenBankParser(QIODevice& device, qint64 length);
+    virtual ~AbstractGenBankParser();
+
+    AbstractGenBankParser(const AbstractGenBankParser&) = delete;
+    AbstractGenBankParser& operator=(const AbstractGenBankParser&) = delete;
+
+    /// Parses the whole source once more from its start.
+    /// @throws IoError when the source cannot be read (or the scratch file written).
+    void startParsing();
+
+    /// Bases start to stop (1-based, inclusive) of the record whose ACCESSION is `locus`
+    /// (its first accession); reverse-complemented when complement is set. Needs a parse with
+    /// DNA kept.
+    /// @throws FormatError when there is no such record or the bases lie outside it.
+    [[nodiscard]] QString getDNASequence(const QString& locus, qint64 start, qint64 stop,
+        bool complement);
+
+    /// Upper case, then reversed with A and T, G and C exchanged; other characters unchanged.
+    [[nodiscard]] static QString getRevComplement(const QString& s);
+
+protected:
+    virtual void startFeature(const QString& key, const QString& location) = 0;
+    virtual void setOrganism(const QString& organism) = 0;
+    virtual void endFeature(const QString& key, const QString& location) = 0;
+    virtual void element(const QString& name, const QString& value) = 0;
+
+    /// Whether the next parse keeps the records' sequences.
+    void keepDNA(bool keep) { keepDNA_ = keep; }
+    /// The record (0-based, counted by LOCUS lines) of the line being parsed.
+    [[nodiscard]] int currentRecord() const { return record_; }
+    /// Bases of a record's sequence, as getDNASequence().
+    [[nodiscard]] QString cutDNA(int record, qint64 start, qint64 stop, bool complement);
+    /// Size of the source: bytes of a file, characters of a text.
+    [[nodiscard]] qint64 sourceLength() const { return source_.length(); }
+
+private:
+    void finishQualifier();
+
+    SequenceSource source_;
+    bool keepDNA_ = false;
+    std::unique_ptr<DnaScratchFile> dna_;
+    QHash<QString, int> loci_;             // first accession -> record
+
+    // parse state
+    int record_ = 0;
+    bool qualifierPending_ = false;
+    bool valueSpansLines_ = false;
+    QString qualifierName_;
+    QString value_;
+};
+
+} // namespace spotrix

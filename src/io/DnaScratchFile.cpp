@@ -1,0 +1,94 @@
+#include "io/DnaScratchFile.h"
+
+#include "io/FlatFileSyntax.h"
+#include "model/Errors.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+namespace spotrix {
+
+namespace {
+constexpr qsizetype FlushSize = 1 << 20;
+}
+
+DnaScratchFile::DnaScratchFile() = default;
+
+DnaScratchFile::~DnaScratchFile() = default;
+
+bool DnaScratchFile::beginBlock(int record)
+{
+    endBlock();
+    if (blocks_.contains(record))
+        return false;
+    if (!file_) {
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/spotrix-dna-XXXXXX"));
+        if (!file->open())
+            throw IoError("Cannot create the DNA scratch file: " + file->errorString().toStdString());
+        file_ = std::move(file);
+    }
+    blocks_.insert(record, Block{written_ + pending_.size(), 0});
+    open_ = record;
+    isOpen_ = true;
+    return true;
+}
+
+void DnaScratchFile::appendLine(QStringView line)
+{
+    if (!isOpen_)
+        return;
+    const qsizetype before = pending_.size();
+    flatfile::appendSequenceLetters(line, pending_);
+    blocks_[open_].length += pending_.size() - before;
+    if (pending_.size() >= FlushSize)
+        flush();
+}
+
+void DnaScratchFile::endBlock()
+{
+    isOpen_ = false;
+}
+
+void DnaScratchFile::flush()
+{
+    if (pending_.isEmpty())
+        return;
+    // reads move the file position; blocks are always appended at the end
+    if (!file_->seek(written_) || file_->write(pending_) != pending_.size())
+        throw IoError("Cannot write the DNA scratch file: " + file_->errorString().toStdString());
+    written_ += pending_.size();
+    pending_.clear();
+}
+
+qint64 DnaScratchFile::blockLength(int record) const
+{
+    const auto it = blocks_.constFind(record);
+    return it == blocks_.cend() ? -1 : it->length;
+}
+
+qint64 DnaScratchFile::blockOffset(int record) const
+{
+    const auto it = blocks_.constFind(record);
+    return it == blocks_.cend() ? -1 : it->offset;
+}
+
+QString DnaScratchFile::cut(int record, qint64 start, qint64 stop, bool complement)
+{
+    const auto it = blocks_.constFind(record);
+    if (it == blocks_.cend())
+        throw FormatError("the record holds no sequence");
+    if (start < 1 || stop < start || stop > it->length)
+        throw FormatError("bases " + std::to_string(start) + ".." + std::to_string(stop)
+            + " lie outside the sequence of " + std::to_string(it->length) + " bases");
+    flush();
+    const qint64 length = stop - start + 1;
+    if (!file_->seek(it->offset + start - 1))
+        throw IoError("Cannot read the DNA scratch file: " + file_->errorString().toStdString());
+    const QByteArray bytes = file_->read(length);
+    if (bytes.size() != length)
+        throw IoError("Cannot read the DNA scratch file: " + file_->errorString().toStdString());
+    const QString dna = QString::fromLatin1(bytes);
+    return complement ? flatfile::reverseComplement(dna) : dna;
+}
+
+} // namespace spotrix

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "io/AbstractEmblParser.h"
+#include "model/Protein.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+namespace spotrix {
+
+class ImportAcceptor;
+class ProgressMonitor;
+class extProtein;
+
+/// Reads an EMBL file into one extProtein per CDS feature that carries a /translation: name
+/// (/product), short name (/gene, else /locus_tag or /gene_synonym when a name is known),
+/// locus tag, a Swiss-Prot/TrEMBL accession from /db_xref, the organism (the first entry's OS
+/// text), the organism group current at its feature line, its coding regions, pI and MW, and
+/// its coding DNA cut from its own entry's sequence. A protein whose pieces do not fit its
+/// entry's sequence gets no DNA (a console line says which).
+///
+/// A read failure shows "Error reading EMBL-file: " and its description (title "IO-Error")
+/// through the acceptor, or writes it as a console line without one; the proteins read before
+/// it are kept. start() never throws. Runs on the caller's thread; one parser per thread.
+class EmblProteinParser : public AbstractEmblParser {
+public:
+    EmblProteinParser(const QString& embldata, ImportAcceptor* acceptor);
+    explicit EmblProteinParser(const QFileInfo& embl, ImportAcceptor* acceptor = nullptr);
+    /// An open device (not owned); `length` is its size for the progress estimate.
+    EmblProteinParser(QIODevice& device, qint64 length, ImportAcceptor* acceptor);
+
+    /// Reads the whole source into getList(), with the coding DNA of every protein.
+    void start();
+    /// Progress by CDS features; its maximum is the source size over 2000. Not owned.
+    void setProgressMonitor(ProgressMonitor* monitor) { monitor_ = monitor; }
+    /// start(), close the monitor, hand the list to the acceptor.
+    void run();
+    [[nodiscard]] int getOrganismGroup() const { return type_; }
+    [[nodiscard]] const QList<ProteinPtr>& getList() const { return proteins_; }
+
+protected:
+    void startCDSRNA(const QString& key, const QList<CodingArea>& pieces) override;
+    void setTaxonomy(const QString&) override {}
+    void setOrganismGroup(int group) override { type_ = group; }
+    void setOrganism(const QString& organism) override { organism_ = organism; }
+    void setEMBLAccession(const QString&) override {}
+    void parsingStopped() override {}
+    void endCDSRNA(const QString& key, const QList<CodingArea>& pieces) override;
+    void element(const QString& name, const QString& value) override;
+    void EMBLFeature(const QString&, const QString&) override {}
+
+private:
+    void attachDNA();
+    void setShortName(const QString& shortName);
+
+    ProgressMonitor* monitor_ = nullptr;
+    int monitorMaximum_ = 0;
+    ImportAcceptor* acceptor_ = nullptr;
+    QList<ProteinPtr> proteins_;
+    std::vector<int> entries_;             // the entry of each protein
+    std::shared_ptr<extProtein> prot_;
+    int protEntry_ = 0;
+    QString shortName_;                    // as set on prot_ by this reader
+    QString organism_;
+    int progress_ = 0;
+    int type_ = OTHER;
+    bool parsingcds_ = false;
+};
+
+} // namespace spotrix

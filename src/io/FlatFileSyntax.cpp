@@ -1,0 +1,414 @@
+#include "io/FlatFileSyntax.h"
+
+#include "model/extProtein.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace spotrix::flatfile {
+
+namespace {
+
+using Pos = qsizetype;
+
+// Where the feature tables of both formats put a feature key (0-based).
+constexpr Pos FeatureKeyColumn = 5;
+
+bool isDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Characters a "." in a pattern does not match.
+bool isLineTerminator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+Pos skipSpaces(QStringView s, Pos i)
+{
+    while (i < s.size() && isSpace(s[i]))
+        ++i;
+    return i;
+}
+
+Pos dotRunEnd(QStringView s, Pos i)
+{
+    while (i < s.size() && !isLineTerminator(s[i]))
+        ++i;
+    return i;
+}
+
+bool hasAt(QStringView s, Pos i, QLatin1StringView word)
+{
+    return s.size() - i >= word.size() && s.sliced(i, word.size()) == word;
+}
+
+// Blanks (at least one) followed by text: the text. When only blanks are left, the last of
+// them stands for the text, as a greedy "\s+(.+)" would take it.
+std::optional<QStringView> blanksThenText(QStringView s, Pos i)
+{
+    const Pos j = skipSpaces(s, i);
+    if (j == i)
+        return std::nullopt;
+    const Pos end = dotRunEnd(s, j);
+    if (end > j)
+        return s.sliced(j, end - j);
+    if (j - i >= 2)
+        return s.sliced(j - 1, 1);
+    return std::nullopt;
+}
+
+// A value after "=": between the first and the last double quote when it opens with one and
+// closes on the line, else the whole rest of the line.
+QStringView qualifierValue(QStringView s, Pos k)
+{
+    const Pos end = dotRunEnd(s, k);
+    if (k < end && s[k] == u'"') {
+        for (Pos q = end - 1; q > k; --q)
+            if (s[q] == u'"')
+                return s.sliced(k + 1, q - k - 1);
+    }
+    return s.sliced(k, end - k);
+}
+
+// "<" and ">" marks, digits, dots, marks, digits: the two numbers and where the range ends.
+struct Range {
+    int start = 0;
+    int stop = 0;
+    Pos end = 0;
+};
+
+int parseNumber(QStringView digits)
+{
+    qint64 value = 0;
+    for (const QChar c : digits) {
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > std::numeric_limits<int>::max())
+            return std::numeric_limits<int>::max();      // lies outside every sequence
+    }
+    return static_cast<int>(value);
+}
+
+std::optional<Range> rangeAt(QStringView s, Pos p, bool allowMarks)
+{
+    const auto skipMarks = [&] {
+        if (allowMarks) {
+            if (p < s.size() && s[p] == u'<')
+                ++p;
+            if (p < s.size() && s[p] == u'>')
+                ++p;
+        }
+    };
+    skipMarks();
+    const Pos firstStart = p;
+    while (p < s.size() && isDigit(s[p]))
+        ++p;
+    if (p == firstStart)
+        return std::nullopt;
+    const Pos firstEnd = p;
+    while (p < s.size() && s[p] == u'.')
+        ++p;
+    if (p == firstEnd)
+        return std::nullopt;
+    skipMarks();
+    const Pos secondStart = p;
+    while (p < s.size() && isDigit(s[p]))
+        ++p;
+    if (p == secondStart)
+        return std::nullopt;
+    return Range{parseNumber(s.sliced(firstStart, firstEnd - firstStart)),
+        parseNumber(s.sliced(secondStart, p - secondStart)), p};
+}
+
+constexpr QLatin1StringView Complement("complement(");
+constexpr QLatin1StringView Join("join(");
+constexpr QLatin1StringView Order("order(");
+
+bool outerComplementAt(QStringView s, Pos i)
+{
+    return hasAt(s, i, Complement)
+        && (hasAt(s, i + Complement.size(), Join) || hasAt(s, i + Complement.size(), Order));
+}
+
+} // namespace
+
+bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == 0x0B || u == u'\f' || u == u'\r';
+}
+
+QString trimmed(QStringView s)
+{
+    Pos b = 0;
+    Pos e = s.size();
+    while (b < e && s[b].unicode() <= u' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= u' ')
+        --e;
+    return s.sliced(b, e - b).toString();
+}
+
+std::optional<QStringView> emblOrganism(QStringView line)
+{
+    const Pos i = skipSpaces(line, 0);
+    if (!hasAt(line, i, QLatin1StringView("OS")))
+        return std::nullopt;
+    return blanksThenText(line, i + 2);
+}
+
+std::optional<EmblFeatureLine> emblFeature(QStringView line)
+{
+    const Pos i = skipSpaces(line, 0);
+    if (!hasAt(line, i, QLatin1StringView("FT")))
+        return std::nullopt;
+    const Pos keyStart = skipSpaces(line, i + 2);
+    if (keyStart - (i + 2) < 2)
+        return std::nullopt;
+    Pos keyEnd = keyStart;
+    while (keyEnd < line.size() && !isSpace(line[keyEnd]))
+        ++keyEnd;
+    if (keyEnd == keyStart)
+        return std::nullopt;
+    // a key in its column (the sixth) may be long enough to leave one blank before the
+    // location column
+    const Pos minGap = keyStart == FeatureKeyColumn ? 1 : 2;
+    Pos p = skipSpaces(line, keyEnd);
+    if (p - keyEnd < minGap)
+        return std::nullopt;
+    EmblFeatureLine feature{line.sliced(keyStart, keyEnd - keyStart), false};
+    if (outerComplementAt(line, p)) {
+        feature.outerComplement = true;
+        p += Complement.size();
+        p += hasAt(line, p, Join) ? Join.size() : Order.size();
+    } else {
+        if (hasAt(line, p, Join))
+            p += Join.size();
+        if (hasAt(line, p, Order))
+            p += Order.size();
+        if (hasAt(line, p, Complement))
+            p += Complement.size();
+    }
+    if (!rangeAt(line, p, true))
+        return std::nullopt;
+    return feature;
+}
+
+std::optional<Qualifier> emblQualifier(QStringView line)
+{
+    const Pos i = skipSpaces(line, 0);
+    if (!hasAt(line, i, QLatin1StringView("FT")))
+        return std::nullopt;
+    const Pos slash = skipSpaces(line, i + 2);
+    if (slash == i + 2 || slash >= line.size() || line[slash] != u'/')
+        return std::nullopt;
+    Pos k = slash + 1;
+    while (k < line.size() && line[k] != u'=')
+        ++k;
+    if (k == slash + 1)
+        return std::nullopt;
+    Qualifier q{line.sliced(slash + 1, k - slash - 1), {}};
+    if (k < line.size())
+        ++k;                                         // the optional "="
+    q.value = qualifierValue(line, k);
+    return q;
+}
+
+std::optional<QStringView> emblContinuation(QStringView line)
+{
+    const Pos i = skipSpaces(line, 0);
+    if (!hasAt(line, i, QLatin1StringView("FT")))
+        return std::nullopt;
+    return blanksThenText(line, i + 2);
+}
+
+std::optional<LineType> emblLineType(QStringView line)
+{
+    const Pos i = skipSpaces(line, 0);
+    if (line.size() - i < 2)
+        return std::nullopt;
+    const auto codeLetter = [](QChar c) {
+        return (c.unicode() >= u'A' && c.unicode() <= u'Z') || c.unicode() == u'^';
+    };
+    if (!codeLetter(line[i]) || !codeLetter(line[i + 1]))
+        return std::nullopt;
+    const std::optional<QStringView> text = blanksThenText(line, i + 2);
+    if (!text)
+        return std::nullopt;
+    return LineType{line.sliced(i, 2), *text};
+}
+
+QString withoutFtPrefix(QStringView line)
+{
+    for (Pos p = 0; p + 2 < line.size(); ++p) {
+        if (line[p] == u'F' && line[p + 1] == u'T' && isSpace(line[p + 2])) {
+            Pos start = p;
+            while (start > 0 && isSpace(line[start - 1]))
+                --start;
+            return line.first(start).toString() + line.sliced(skipSpaces(line, p + 2)).toString();
+        }
+    }
+    return line.toString();
+}
+
+QList<CodingArea> emblPieces(QStringView location, bool outerComplement)
+{
+    QList<CodingArea> pieces;
+    Pos s = 0;
+    while (s < location.size()) {
+        std::optional<Range> range;
+        bool complement = false;
+        if (hasAt(location, s, Complement)) {
+            range = rangeAt(location, s + Complement.size(), true);
+            complement = range.has_value();
+        }
+        if (!range)
+            range = rangeAt(location, s, true);
+        if (!range) {
+            ++s;
+            continue;
+        }
+        pieces.append(CodingArea(range->start, range->stop, complement || outerComplement));
+        s = range->end;
+    }
+    if (outerComplement)
+        std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+int organismGroupOfTaxonomy(QStringView ocLine)
+{
+    // the current names of the phyla are read as their former ones
+    static const std::array<QLatin1StringView, 12> gramNegative{QLatin1StringView("Proteobacteria"),
+        QLatin1StringView("Pseudomonadota"), QLatin1StringView("Chlamydiae"),
+        QLatin1StringView("Chlamydiota"), QLatin1StringView("Spirochaetes"),
+        QLatin1StringView("Spirochaetota"), QLatin1StringView("Deinococcus-Thermus"),
+        QLatin1StringView("Deinococcota"), QLatin1StringView("Cyanobacteria"),
+        QLatin1StringView("Cyanobacteriota"), QLatin1StringView("Bacteroidetes"),
+        QLatin1StringView("Bacteroidota")};
+    static const std::array<QLatin1StringView, 4> gramPositive{QLatin1StringView("Firmicutes"),
+        QLatin1StringView("Bacillota"), QLatin1StringView("Actinobacteria"),
+        QLatin1StringView("Actinomycetota")};
+    const auto mentionsAny = [ocLine](const auto& names) {
+        return std::any_of(names.begin(), names.end(),
+            [ocLine](QLatin1StringView name) { return ocLine.contains(name); });
+    };
+    if (mentionsAny(gramNegative))
+        return extProtein::GRAMN;
+    if (mentionsAny(gramPositive))
+        return extProtein::GRAMP;
+    if (ocLine.contains(QLatin1StringView("Archaea")))
+        return extProtein::ARCHAEA;
+    if (ocLine.contains(QLatin1StringView("Eukaryota")))
+        return extProtein::EUKARYA;
+    if (ocLine.contains(QLatin1StringView("Viruses")))
+        return extProtein::VIRUSES;
+    return -1;
+}
+
+std::optional<QStringView> genBankOrganism(QStringView line)
+{
+    const Pos i = skipSpaces(line, 0);
+    if (!hasAt(line, i, QLatin1StringView("ORGANISM")))
+        return std::nullopt;
+    return blanksThenText(line, i + 8);
+}
+
+std::optional<GenBankFeatureLine> genBankFeature(QStringView line)
+{
+    const auto tokenEnd = [line](Pos p) {
+        while (p < line.size() && line[p] != u'/' && !isSpace(line[p]))
+            ++p;
+        return p;
+    };
+    const Pos keyStart = skipSpaces(line, 0);
+    const Pos keyEnd = tokenEnd(keyStart);
+    if (keyEnd == keyStart)
+        return std::nullopt;
+    // feature keys stand in the sixth column, and a long key ("mobile_element") leaves fewer
+    // than three blanks before the location column; keyword lines need three
+    const Pos minGap = keyStart == FeatureKeyColumn ? 1 : 3;
+    const Pos locationStart = skipSpaces(line, keyEnd);
+    if (locationStart - keyEnd < minGap)
+        return std::nullopt;
+    const Pos locationEnd = tokenEnd(locationStart);
+    if (locationEnd == locationStart)
+        return std::nullopt;
+    return GenBankFeatureLine{line.sliced(keyStart, keyEnd - keyStart),
+        line.sliced(locationStart, locationEnd - locationStart)};
+}
+
+std::optional<Qualifier> genBankQualifier(QStringView line)
+{
+    const Pos slash = skipSpaces(line, 0);
+    if (slash >= line.size() || line[slash] != u'/')
+        return std::nullopt;
+    Pos k = slash + 1;
+    while (k < line.size() && line[k] != u'=')
+        ++k;
+    if (k == slash + 1 || k == line.size())
+        return std::nullopt;
+    return Qualifier{line.sliced(slash + 1, k - slash - 1), qualifierValue(line, k + 1)};
+}
+
+std::optional<QStringView> genBankContinuation(QStringView line)
+{
+    // a line that starts in the first column is a keyword line ("BASE COUNT"), never a
+    // continuation: its text must not end up in a qualifier value
+    if (line.isEmpty() || !isSpace(line[0]))
+        return std::nullopt;
+    const Pos i = skipSpaces(line, 0);
+    if (i + 1 >= line.size() || line[i] == u'/')
+        return std::nullopt;
+    return line.sliced(i);
+}
+
+QList<CodingArea> genBankPieces(QStringView location)
+{
+    const bool complement = location.contains(QLatin1StringView("complement"));
+    const bool outer = outerComplementAt(location, skipSpaces(location, 0));
+    QList<CodingArea> pieces;
+    Pos s = 0;
+    while (s < location.size()) {
+        const std::optional<Range> range = rangeAt(location, s, true);
+        if (!range) {
+            ++s;
+            continue;
+        }
+        pieces.append(CodingArea(range->start, range->stop, complement));
+        s = range->end;
+    }
+    if (outer)
+        std::reverse(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+void appendSequenceLetters(QStringView line, QByteArray& out)
+{
+    for (const QChar c : line)
+        if (!isSpace(c) && !isDigit(c))
+            out.append(static_cast<char>(c.unicode() & 0xFF));
+}
+
+QString reverseComplement(QStringView s)
+{
+    const QString upper = s.toString().toUpper();
+    QString result(upper.size(), Qt::Uninitialized);
+    QChar* out = result.data();
+    for (Pos i = upper.size() - 1; i >= 0; --i) {
+        const char16_t c = upper[i].unicode();
+        switch (c) {
+        case u'A': *out++ = u'T'; break;
+        case u'T': *out++ = u'A'; break;
+        case u'G': *out++ = u'C'; break;
+        case u'C': *out++ = u'G'; break;
+        default: *out++ = QChar(c); break;
+        }
+    }
+    return result;
+}
+
+} // namespace spotrix::flatfile

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "io/AbstractGenBankParser.h"
+#include "model/Protein.h"
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+namespace spotrix {
+
+class ImportAcceptor;
+class ProgressMonitor;
+class extProtein;
+
+/// Reads a GenBank file into one extProtein per CDS feature (also one without a
+/// /translation): name (/function, else /product), short name (/gene), a GI accession from
+/// /db_xref, the sequence (/translation), the organism (the first ORGANISM text with every
+/// /strain appended in parentheses), the coding regions (all complement when the location
+/// mentions complement), pI and MW, and its coding DNA cut from its own record's sequence. A
+/// protein whose regions do not fit its record's sequence gets no DNA (a console line says
+/// which).
+///
+/// A read failure shows "Error reading GBK-file: " and its description (title "IO-Error")
+/// through the acceptor when one is given; the proteins read before it are kept. start()
+/// never throws. Runs on the caller's thread; one parser per thread.
+class GenBankProteinParser : public AbstractGenBankParser {
+public:
+    GenBankProteinParser(const QString& gbkdata, ImportAcceptor* acceptor);
+    explicit GenBankProteinParser(const QFileInfo& gbk, ImportAcceptor* acceptor = nullptr);
+    /// An open device (not owned); `length` is its size for the progress estimate.
+    GenBankProteinParser(QIODevice& device, qint64 length, ImportAcceptor* acceptor);
+
+    /// Reads the whole source into getList().
+    void start();
+    /// Progress by CDS features; its maximum is the source size over 2000. Not owned.
+    void setProgressMonitor(ProgressMonitor* monitor) { monitor_ = monitor; }
+    /// start(), close the monitor, hand the list to the acceptor.
+    void run();
+    [[nodiscard]] const QList<ProteinPtr>& getList() const { return proteins_; }
+    /// Ends the current CDS as the end of its feature does; the arguments play no part.
+    void endCDS(int, int, bool);
+
+protected:
+    void startFeature(const QString& key, const QString& location) override;
+    void setOrganism(const QString& organism) override { organism_ = organism; }
+    void endFeature(const QString& key, const QString& location) override;
+    void element(const QString& name, const QString& value) override;
+
+private:
+    void attachDNA();
+
+    ProgressMonitor* monitor_ = nullptr;
+    int monitorMaximum_ = 0;
+    ImportAcceptor* acceptor_ = nullptr;
+    QList<ProteinPtr> proteins_;
+    std::vector<int> records_;             // the record of each protein
+    std::shared_ptr<extProtein> prot_;
+    int protRecord_ = 0;
+    QString organism_;
+    int progress_ = 0;
+    QString locus_;
+    bool cds_ = false;
+};
+
+} // namespace spotrix

@@ -1,0 +1,11 @@
+target_sources(io PRIVATE
+    AbstractEmblParser.cpp AbstractEmblParser.h
+    AbstractGenBankParser.cpp AbstractGenBankParser.h
+    DnaScratchFile.cpp DnaScratchFile.h
+    EMBLAnalyzer.cpp EMBLAnalyzer.h
+    EmblReaderHook.cpp
+    EmblProteinParser.cpp EmblProteinParser.h
+    FlatFileSyntax.cpp FlatFileSyntax.h
+    GenBankProteinParser.cpp GenBankProteinParser.h
+    GenBankReaderHook.cpp
+    SequenceSource.cpp SequenceSource.h)

@@ -1,0 +1,334 @@
+#include "io/EMBLAnalyzer.h"
+#include "io/EmblProteinParser.h"
+#include "io/ParserListener.h"
+
+#include "CodingDna.h"
+#include "ImportFakes.h"
+#include "support/TestPaths.h"
+#include "model/extProtein.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace spotrix;
+using spotrix::test::encodes;
+using spotrix::test::fixturePath;
+
+namespace {
+
+std::shared_ptr<extProtein> ext(const ProteinPtr& p)
+{
+    return std::dynamic_pointer_cast<extProtein>(p);
+}
+
+QList<ProteinPtr> parseText(const QString& text)
+{
+    EmblProteinParser parser(text, nullptr);
+    parser.start();
+    return parser.getList();
+}
+
+// A small entry around a caller's feature table; its sequence is 40 bases.
+QString entry(const QString& features, const QString& oc = QStringLiteral("OC   Bacteria; Firmicutes; Bacilli.\n"))
+{
+    return QStringLiteral("ID   T1; SV 1; linear; genomic DNA; STD; PRO; 40 BP.\n"
+                          "XX\n"
+                          "AC   T1;\n"
+                          "OS   Testus primus\n")
+        + oc
+        + QStringLiteral("FH   Key             Location/Qualifiers\n")
+        + features
+        + QStringLiteral("SQ   Sequence 40 BP;\n"
+                         "     atgaaacccg ggtttaaacc cgggtttaaa cccgggttaa        40\n"
+                         "//\n");
+}
+
+struct FixtureCase {
+    const char* file;
+    int proteins;
+    int encoded;               // proteins whose DNA translates to their sequence
+    const char* organism;
+    int group;
+};
+
+class EmblFixtures : public testing::TestWithParam<FixtureCase> {};
+
+} // namespace
+
+// A single-base or between-bases feature line ("FT   old_sequence    1270") is a continuation
+// line: its text joins the value before it, which in these files is a /translation.
+TEST_P(EmblFixtures, ReadsEveryTranslatedCdsWithTheDnaThatEncodesIt)
+{
+    const FixtureCase& c = GetParam();
+    EmblProteinParser parser(QFileInfo(fixturePath(QStringLiteral("io/embl/") + QLatin1String(c.file))));
+    parser.start();
+    const QList<ProteinPtr> proteins = parser.getList();
+    ASSERT_EQ(proteins.size(), c.proteins);
+    int encoded = 0;
+    for (const ProteinPtr& p : proteins) {
+        const auto e = ext(p);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->getOrganism(), QLatin1String(c.organism));
+        EXPECT_EQ(e->getDataSource(), Protein::DATABASE_TREMBL);
+        EXPECT_GT(e->getMass(), 1000.0f);
+        encoded += encodes(e->getDNASequence(), e->getAAsequence());
+    }
+    EXPECT_EQ(encoded, c.encoded);
+    if (!proteins.isEmpty()) {
+        EXPECT_EQ(ext(proteins.last())->getOrganismGroup(), c.group);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EmblProteinParser, EmblFixtures, testing::Values(
+    // a complete plasmid, three genes on the complement strand
+    FixtureCase{"AE017046.embl", 10, 8, "Yersinia pestis biovar Microtus str. 91001", extProtein::GRAMN},
+    // spliced genes, one of them complement(join(...))
+    FixtureCase{"z11115-excerpt.embl", 2, 2, "Caenorhabditis elegans", extProtein::EUKARYA},
+    // two entries: every CDS cut from its own entry's sequence, the first organism kept
+    FixtureCase{"two-entries.embl", 3, 2, "Enteroctopus dofleini", extProtein::EUKARYA},
+    // a wrapped join location but no translation: no protein
+    FixtureCase{"location_wrap.embl", 0, 0, "", extProtein::OTHER}));
+
+TEST(EmblProteinParser, ComplementJoinPiecesComeInCodingOrder)
+{
+    const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(
+        "FT   CDS             complement(join(1..9,20..29))\n"
+        "FT                   /translation=\"MK\"\n")));
+    ASSERT_EQ(proteins.size(), 1);
+    const auto p = ext(proteins[0]);
+    const QList<CodingArea> expected{CodingArea(20, 29, true), CodingArea(1, 9, true)};
+    EXPECT_EQ(p->getCodingRegions(), expected);
+    // bases 20..29 are "ccgggtttaa", 1..9 "atgaaaccc"
+    EXPECT_EQ(p->getDNASequence(), QStringLiteral("TTAAACCCGGGGGTTTCAT"));
+}
+
+TEST(EmblProteinParser, ReadsLocationsAndQualifierValuesOverSeveralLines)
+{
+    const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(
+        "FT   CDS             join(complement(12..20),\n"
+        "FT                   <1..>3)\n"
+        "FT                   /product=\"a long\n"
+        "FT                   product name {ECO:0000256|RuleBase:RU1}\"\n"
+        "FT                   /gene=\"abc}\"\n"
+        "FT                   /translation=\"MKV\n"
+        "FT                   LLQ\"\n")));
+    ASSERT_EQ(proteins.size(), 1);
+    const auto p = ext(proteins[0]);
+    const QList<CodingArea> expected{CodingArea(12, 20, true), CodingArea(1, 3, false)};
+    EXPECT_EQ(p->getCodingRegions(), expected);
+    EXPECT_EQ(p->getName(), QStringLiteral("a long product name"));
+    EXPECT_EQ(p->getShortName(), QStringLiteral("abc}"));
+    EXPECT_EQ(p->getAAsequence(), QStringLiteral("mkvllq"));
+    // reverse complement of bases 12..20 ("gtttaaacc"), upper case, then bases 1..3
+    EXPECT_EQ(p->getDNASequence(), QStringLiteral("GGTTTAAACatg"));
+    EXPECT_EQ(p->getOrganismGroup(), extProtein::GRAMP);
+}
+
+TEST(EmblProteinParser, PieceOutsideTheSequenceCostsOnlyThatProteinItsDna)
+{
+    const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(
+        "FT   CDS             30..90\n"
+        "FT                   /translation=\"MA\"\n"
+        "FT   CDS             1..6\n"
+        "FT                   /translation=\"MK\"\n")));
+    ASSERT_EQ(proteins.size(), 2);
+    EXPECT_TRUE(ext(proteins[0])->getDNASequence().isNull());
+    EXPECT_EQ(ext(proteins[1])->getDNASequence(), QStringLiteral("atgaaa"));
+}
+
+TEST(EmblProteinParser, NamesAccessionsAndLocusTags)
+{
+    const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(
+        "FT   CDS             1..6\n"
+        "FT                   /locus_tag=\"T_0001\"\n"
+        "FT                   /product=\"kinase\"\n"
+        "FT                   /db_xref=\"SWISS-PROT:P11111\"\n"
+        "FT                   /db_xref=\"UniProtKB/Swiss-Prot:P22222\"\n"
+        "FT                   /translation=\"MK\"\n"
+        "FT   CDS             1..6\n"
+        "FT                   /product=\"ligase\"\n"
+        "FT                   /locus_tag=\"T_0002\"\n"
+        "FT                   /pseudo\n"
+        "FT                   /db_xref=\"SPTREMBL:Q1\"\n"
+        "FT                   /db_xref=\"UniProt/TrEMBL:Q2\"\n"
+        "FT                   /translation=\"MK\"\n"
+        "FT   CDS             1..6\n"
+        "FT                   /gene_synonym=\"syn\"\n")));
+    ASSERT_EQ(proteins.size(), 2);
+    // a locus tag before the product gives no short name; after it, it does
+    EXPECT_EQ(proteins[0]->getShortName(), QStringLiteral("kinase"));
+    EXPECT_EQ(proteins[0]->getLocusTag(), QStringLiteral("T_0001"));
+    EXPECT_EQ(proteins[0]->getAccNo(), QStringLiteral("P11111"));
+    EXPECT_EQ(proteins[1]->getShortName(), QStringLiteral("T_0002"));
+    EXPECT_EQ(proteins[1]->getAccNo(), QStringLiteral("Q2"));
+}
+
+TEST(EmblProteinParser, SingleBaseLocationIsAContinuationLine)
+{
+    // "123" is not a location the feature line accepts: the line goes on the pending value
+    const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(
+        "FT   CDS             1..6\n"
+        "FT                   /product=\"first\"\n"
+        "FT   misc_feature    12\n"
+        "FT                   /translation=\"MK\"\n")));
+    ASSERT_EQ(proteins.size(), 1);
+    EXPECT_EQ(proteins[0]->getName(), QStringLiteral("first misc_feature    12"));
+}
+
+TEST(EmblProteinParser, CrLfAndLfFilesGiveTheSameProteins)
+{
+    QFile file(fixturePath(QStringLiteral("io/embl/AE017046.embl")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString lf = QString::fromUtf8(file.readAll());
+    const QList<ProteinPtr> a = parseText(lf);
+    const QList<ProteinPtr> b = parseText(QString(lf).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]->getName(), b[i]->getName());
+        EXPECT_EQ(a[i]->getAAsequence(), b[i]->getAAsequence());
+        EXPECT_EQ(ext(a[i])->getDNASequence(), ext(b[i])->getDNASequence());
+    }
+}
+
+TEST(EmblProteinParser, TruncatedFilesNeverFail)
+{
+    QFile file(fixturePath(QStringLiteral("io/embl/AE017046.embl")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    for (qsizetype cut = 0; cut < whole.size(); cut += 1231) {
+        QByteArray part = whole.left(cut);
+        QBuffer buffer(&part);
+        buffer.open(QIODevice::ReadOnly);
+        test::RecordingAcceptor acceptor;
+        EmblProteinParser parser(buffer, part.size(), &acceptor);
+        parser.start();
+        EXPECT_LE(parser.getList().size(), 10);
+        EXPECT_TRUE(acceptor.calls().isEmpty()) << cut;
+    }
+}
+
+TEST(EmblProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)
+{
+    test::RecordingAcceptor acceptor;
+    EmblProteinParser parser(QFileInfo(QStringLiteral("/nonexistent/x.embl")), &acceptor);
+    parser.run();
+    ASSERT_EQ(acceptor.calls().size(), 2);
+    EXPECT_TRUE(acceptor.calls()[0].startsWith(QStringLiteral("error IO-Error: Error reading EMBL-file: ")));
+    EXPECT_EQ(acceptor.calls()[1], QStringLiteral("proteins 0"));
+}
+
+TEST(EmblProteinParser, CountsProgressByCdsFeature)
+{
+    test::RecordingMonitor monitor;
+    EmblProteinParser parser(QFileInfo(fixturePath(QStringLiteral("io/embl/AE017046.embl"))));
+    parser.setProgressMonitor(&monitor);
+    parser.run();
+    QStringList expected{QStringLiteral("max 15"), QStringLiteral("note Imported Proteins: 0")};
+    for (int i = 0; i < 10; ++i) {
+        if (i == 0)
+            expected << QStringLiteral("progress 0");
+        else
+            expected << QStringLiteral("progress ") + QString::number(i);
+    }
+    expected << QStringLiteral("close");
+    EXPECT_EQ(monitor.calls, expected);
+}
+
+TEST(EmblProteinParser, KeepsNoScratchFileInTheWorkingDirectory)
+{
+    const QString dir = QDir::currentPath();
+    (void)parseText(entry(QStringLiteral("FT   CDS             1..6\nFT                   /translation=\"MK\"\n")));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/dna.tmp")));
+}
+
+TEST(EmblProteinParser, EscherichiaColiGenome)
+{
+    const QString path = test::sharedDataPath(
+        QStringLiteral("genomes/ecoli-k12-mg1655/DERIVED_NC_000913.3.seqret-converted.embl.gz"));
+    if (path.isEmpty())
+        GTEST_SKIP() << "shared data not present";
+    const QString text = QString::fromUtf8(test::readFileMaybeGzipped(path));
+    const QList<ProteinPtr> proteins = parseText(text);
+    ASSERT_EQ(proteins.size(), 4298);
+    int encoded = 0;
+    for (const ProteinPtr& p : proteins)
+        encoded += encodes(ext(p)->getDNASequence(), p->getAAsequence());
+    // selenoproteins, ribosomal slippage and corrected starts translate differently
+    EXPECT_GE(encoded, 4280);
+    EXPECT_EQ(proteins[0]->getLocusTag(), QStringLiteral("b0001"));
+    EXPECT_EQ(proteins[0]->getShortName(), QStringLiteral("thrL"));
+}
+
+// --- pre-scan ------------------------------------------------------------------------------
+
+namespace {
+
+class CountingListener : public ParserListener {
+public:
+    void parsingFinished(bool ok) override { results.push_back(ok); }
+    std::vector<bool> results;
+};
+
+struct GroupCase {
+    const char* oc;
+    int group;
+};
+
+class EmblOrganismGroups : public testing::TestWithParam<GroupCase> {};
+
+} // namespace
+
+TEST_P(EmblOrganismGroups, LastOcLineNamingAGroupDecides)
+{
+    EMBLAnalyzer analyzer(entry(QString(), QString::fromLatin1(GetParam().oc)));
+    EXPECT_EQ(analyzer.getOrganismGroup(), GetParam().group) << GetParam().oc;
+}
+
+INSTANTIATE_TEST_SUITE_P(EMBLAnalyzer, EmblOrganismGroups, testing::Values(
+    GroupCase{"OC   Bacteria; Firmicutes; Bacillales.\n", extProtein::GRAMP},
+    GroupCase{"OC   Bacteria; Actinobacteria;\nOC   Streptomycetaceae.\n", extProtein::GRAMP},
+    GroupCase{"OC   Bacteria; Proteobacteria;\nOC   Enterobacteriaceae.\n", extProtein::GRAMN},
+    GroupCase{"OC   Viruses; Caudovirales;\nOC   Eukaryota; x.\n", extProtein::EUKARYA},
+    GroupCase{"OC   Archaea; Euryarchaeota.\n", extProtein::ARCHAEA},
+    GroupCase{"OC   Viruses; Caudovirales.\n", extProtein::VIRUSES},
+    GroupCase{"OC   unclassified sequences.\n", extProtein::OTHER},
+    GroupCase{"", extProtein::OTHER},
+    // current phylum names read as the former ones
+    GroupCase{"OC   Bacteria; Pseudomonadota; Gammaproteobacteria.\n", extProtein::GRAMN},
+    GroupCase{"OC   Bacteria; Bacillota; Bacilli.\n", extProtein::GRAMP},
+    GroupCase{"OC   Bacteria; Actinomycetota; Actinomycetes.\n", extProtein::GRAMP},
+    GroupCase{"OC   Bacteria; Cyanobacteriota; Cyanophyceae.\n", extProtein::GRAMN},
+    GroupCase{"OC   Bacteria; Bacteroidota; Bacteroidia.\n", extProtein::GRAMN},
+    GroupCase{"OC   Bacteria; Spirochaetota; Spirochaetia.\n", extProtein::GRAMN},
+    GroupCase{"OC   Bacteria; Chlamydiota; Chlamydiia.\n", extProtein::GRAMN},
+    GroupCase{"OC   Bacteria; Deinococcota; Deinococci.\n", extProtein::GRAMN}));
+
+TEST(EMBLAnalyzer, CountsCdsFeaturesAndReportsOnce)
+{
+    EMBLAnalyzer analyzer(QFileInfo(fixturePath(QStringLiteral("io/embl/two-entries.embl"))));
+    CountingListener listener;
+    analyzer.setParserListener(&listener);
+    analyzer.run();
+    EXPECT_EQ(listener.results, std::vector<bool>{true});
+    EXPECT_EQ(analyzer.getProteinCount(), 3);
+    EXPECT_EQ(analyzer.getOrganism(), QStringLiteral("Enteroctopus dofleini"));
+    EXPECT_EQ(analyzer.getOrganismGroup(), extProtein::EUKARYA);
+}
+
+TEST(EMBLAnalyzer, UnreadableFileGivesNoCountGroupOrOrganism)
+{
+    EMBLAnalyzer analyzer(QFileInfo(QStringLiteral("/nonexistent/x.embl")));
+    CountingListener listener;
+    analyzer.setParserListener(&listener);
+    analyzer.run();
+    EXPECT_EQ(listener.results, std::vector<bool>{false});
+    EXPECT_EQ(analyzer.getProteinCount(), -1);
+    EXPECT_EQ(analyzer.getOrganismGroup(), extProtein::OTHER);
+    EXPECT_FALSE(analyzer.getOrganism().has_value());
+}

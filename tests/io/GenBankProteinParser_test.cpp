@@ -1,0 +1,224 @@
+#include "io/GenBankProteinParser.h"
+
+#include "CodingDna.h"
+#include "ImportFakes.h"
+#include "support/TestPaths.h"
+#include "model/extProtein.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace spotrix;
+using spotrix::test::encodes;
+using spotrix::test::fixturePath;
+
+namespace {
+
+std::shared_ptr<extProtein> ext(const ProteinPtr& p)
+{
+    return std::dynamic_pointer_cast<extProtein>(p);
+}
+
+QList<ProteinPtr> parseText(const QString& text)
+{
+    GenBankProteinParser parser(text, nullptr);
+    parser.start();
+    return parser.getList();
+}
+
+// A record of 40 bases around a caller's feature table.
+QString record(const QString& features, const QString& accession = QStringLiteral("T00001"))
+{
+    return QStringLiteral("LOCUS       ") + accession
+        + QStringLiteral("                40 bp    DNA     linear   BCT 01-JAN-2000\n"
+                         "DEFINITION  A test record.\n"
+                         "ACCESSION   ") + accession + QStringLiteral("\n"
+                         "SOURCE      Testus primus\n"
+                         "  ORGANISM  Testus primus\n"
+                         "            Bacteria; Firmicutes.\n"
+                         "FEATURES             Location/Qualifiers\n"
+                         "     source          1..40\n"
+                         "                     /organism=\"Testus primus\"\n")
+        + features
+        + QStringLiteral("ORIGIN\n"
+                         "        1 atgaaacccg ggtttaaacc cgggtttaaa cccgggttaa\n"
+                         "//\n");
+}
+
+struct FixtureCase {
+    const char* file;
+    int proteins;
+    int encoded;               // proteins whose DNA translates to their sequence
+    const char* organism;
+};
+
+class GenBankFixtures : public testing::TestWithParam<FixtureCase> {};
+
+} // namespace
+
+TEST_P(GenBankFixtures, ReadsEveryCdsWithTheDnaThatEncodesIt)
+{
+    const FixtureCase& c = GetParam();
+    GenBankProteinParser parser(QFileInfo(fixturePath(QStringLiteral("io/genbank/") + QLatin1String(c.file))));
+    parser.start();
+    const QList<ProteinPtr> proteins = parser.getList();
+    ASSERT_EQ(proteins.size(), c.proteins);
+    int encoded = 0;
+    if (!proteins.isEmpty()) {
+        EXPECT_EQ(proteins[0]->getOrganism(), QLatin1String(c.organism));
+    }
+    for (const ProteinPtr& p : proteins) {
+        EXPECT_EQ(p->getDataSource(), Protein::DATABASE_GENBANK);
+        encoded += encodes(ext(p)->getDNASequence(), p->getAAsequence());
+    }
+    EXPECT_EQ(encoded, c.encoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(GenBankProteinParser, GenBankFixtures, testing::Values(
+    FixtureCase{"NC_005816.gb", 10, 10, "Yersinia pestis biovar Microtus str. 91001 (91001)"},
+    FixtureCase{"z11115-excerpt.gb", 2, 2, "Caenorhabditis elegans"},
+    // six records: each CDS cut from its own record, the first organism (and its strain)
+    // kept; one CDS starts its reading frame at its second base
+    FixtureCase{"cor6_6.gb", 6, 5, "Arabidopsis thaliana (Columbia)"},
+    // a record without sequence or end line
+    FixtureCase{"no_origin_no_end.gb", 0, 0, ""}));
+
+TEST(GenBankProteinParser, ReadsValuesAndLocationsOverSeveralLines)
+{
+    const QList<ProteinPtr> proteins = parseText(record(QStringLiteral(
+        "     CDS             join(1..9,\n"
+        "                     20..29)\n"
+        "                     /product=\"a long\n"
+        "                     product name\"\n"
+        "                     /db_xref=\"GI:12345\"\n"
+        "                     /translation=\"MKV\n"
+        "                     LLQ\"\n")));
+    ASSERT_EQ(proteins.size(), 1);
+    const auto p = ext(proteins[0]);
+    const QList<CodingArea> expected{CodingArea(1, 9, false), CodingArea(20, 29, false)};
+    EXPECT_EQ(p->getCodingRegions(), expected);
+    EXPECT_EQ(p->getName(), QStringLiteral("a long product name"));
+    EXPECT_EQ(p->getAccNo(), QStringLiteral("12345"));
+    EXPECT_EQ(p->getAAsequence(), QStringLiteral("mkvllq"));
+    EXPECT_EQ(p->getDNASequence(), QStringLiteral("atgaaacccccgggtttaa"));
+}
+
+TEST(GenBankProteinParser, ComplementJoinGivesComplementRegionsInCodingOrder)
+{
+    const QList<ProteinPtr> proteins = parseText(record(QStringLiteral(
+        "     CDS             complement(join(1..9,20..29))\n"
+        "                     /translation=\"MK\"\n"
+        "     CDS             join(<1..3,>7..9)\n")));
+    ASSERT_EQ(proteins.size(), 2);
+    const QList<CodingArea> expected{CodingArea(20, 29, true), CodingArea(1, 9, true)};
+    EXPECT_EQ(ext(proteins[0])->getCodingRegions(), expected);
+    EXPECT_EQ(ext(proteins[0])->getDNASequence(), QStringLiteral("TTAAACCCGGGGGTTTCAT"));
+    // partial ends keep their regions; a CDS without a translation is a protein as well
+    const QList<CodingArea> partial{CodingArea(1, 3, false), CodingArea(7, 9, false)};
+    EXPECT_EQ(ext(proteins[1])->getCodingRegions(), partial);
+    EXPECT_TRUE(proteins[1]->getAAsequence().isEmpty());
+}
+
+namespace {
+struct NameCase {
+    const char* qualifiers;
+    const char* name;
+};
+class GenBankNames : public testing::TestWithParam<NameCase> {};
+} // namespace
+
+TEST_P(GenBankNames, FunctionBeatsProductWhicheverComesFirst)
+{
+    const QList<ProteinPtr> proteins = parseText(record(
+        QStringLiteral("     CDS             1..6\n") + QString::fromLatin1(GetParam().qualifiers)));
+    ASSERT_EQ(proteins.size(), 1);
+    EXPECT_EQ(proteins[0]->getName(), QLatin1String(GetParam().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(GenBankProteinParser, GenBankNames, testing::Values(
+    NameCase{"                     /product=\"p\"\n                     /function=\"f\"\n", "f"},
+    NameCase{"                     /function=\"f\"\n                     /product=\"p\"\n", "f"},
+    NameCase{"                     /product=\"p\"\n", "p"},
+    NameCase{"                     /pseudo\n                     /product=\"p\"\n", "p"}));
+
+TEST(GenBankProteinParser, OrganismComesFromTheFirstRecordWithItsStrain)
+{
+    const QString second = record(QStringLiteral("     CDS             1..6\n"), QStringLiteral("T00002"))
+                               .replace(QStringLiteral("Testus primus"), QStringLiteral("Other one"));
+    const QList<ProteinPtr> proteins = parseText(record(QStringLiteral(
+        "                     /strain=\"K1\"\n"
+        "     CDS             1..6\n"
+        "                     /gene=\"abcA\"\n")) + second);
+    ASSERT_EQ(proteins.size(), 2);
+    EXPECT_EQ(proteins[0]->getOrganism(), QStringLiteral("Testus primus (K1)"));
+    EXPECT_EQ(proteins[0]->getShortName(), QStringLiteral("abcA"));
+    EXPECT_EQ(proteins[1]->getOrganism(), QStringLiteral("Testus primus (K1)"));
+    EXPECT_EQ(ext(proteins[1])->getDNASequence(), QStringLiteral("atgaaa"));
+}
+
+TEST(GenBankProteinParser, CrLfAndLfFilesGiveTheSameProteins)
+{
+    QFile file(fixturePath(QStringLiteral("io/genbank/NC_005816.gb")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString lf = QString::fromUtf8(file.readAll());
+    const QList<ProteinPtr> a = parseText(lf);
+    const QList<ProteinPtr> b = parseText(QString(lf).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    ASSERT_EQ(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i]->getName(), b[i]->getName());
+        EXPECT_EQ(a[i]->getAAsequence(), b[i]->getAAsequence());
+        EXPECT_EQ(ext(a[i])->getDNASequence(), ext(b[i])->getDNASequence());
+    }
+}
+
+TEST(GenBankProteinParser, TruncatedFilesNeverFail)
+{
+    QFile file(fixturePath(QStringLiteral("io/genbank/NC_005816.gb")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    for (qsizetype cut = 0; cut < whole.size(); cut += 1231) {
+        QByteArray part = whole.left(cut);
+        QBuffer buffer(&part);
+        buffer.open(QIODevice::ReadOnly);
+        test::RecordingAcceptor acceptor;
+        GenBankProteinParser parser(buffer, part.size(), &acceptor);
+        parser.start();
+        EXPECT_LE(parser.getList().size(), 10);
+        EXPECT_TRUE(acceptor.calls().isEmpty()) << cut;
+    }
+}
+
+TEST(GenBankProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)
+{
+    test::RecordingAcceptor acceptor;
+    GenBankProteinParser parser(QFileInfo(QStringLiteral("/nonexistent/x.gb")), &acceptor);
+    parser.run();
+    ASSERT_EQ(acceptor.calls().size(), 2);
+    EXPECT_TRUE(acceptor.calls()[0].startsWith(QStringLiteral("error IO-Error: Error reading GBK-file: ")));
+    EXPECT_EQ(acceptor.calls()[1], QStringLiteral("proteins 0"));
+}
+
+TEST(GenBankProteinParser, EscherichiaColiGenome)
+{
+    const QString path = test::sharedDataPath(
+        QStringLiteral("genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz"));
+    if (path.isEmpty())
+        GTEST_SKIP() << "shared data not present";
+    const QList<ProteinPtr> proteins = parseText(QString::fromUtf8(test::readFileMaybeGzipped(path)));
+    ASSERT_EQ(proteins.size(), 4315);
+    int translated = 0;
+    int encoded = 0;
+    for (const ProteinPtr& p : proteins) {
+        translated += !p->getAAsequence().isEmpty();
+        encoded += encodes(ext(p)->getDNASequence(), p->getAAsequence());
+    }
+    EXPECT_EQ(translated, 4298);
+    EXPECT_GE(encoded, 4280);
+    EXPECT_EQ(proteins[1]->getShortName(), QStringLiteral("thrA"));
+    EXPECT_EQ(proteins[1]->getName(), QStringLiteral("fused aspartate kinase/homoserine dehydrogenase 1"));
+}
