@@ -230,3 +230,10 @@ TEST(CalculateCAI, StoresTheIndexInEveryWrappedGene)
     EXPECT_LT(worse->getCAI(), 1.0);
     EXPECT_EQ(calculation.getCodingRegions()[1].getCAI(), worse->getCAI());
 }
+
+TEST(CodingRegionAdapter, CanWrapAGeneItDoesNotOwn)
+{
+    RecordingGene gene(ladderGene(0));
+    GlobalCAICalculation({CodingRegionAdapter(gene)}).getGCAI(GlobalCAICalculation::Prokaryote);
+    EXPECT_EQ(gene.written, std::vector<double>{1.0});
+}
