@@ -3,7 +3,8 @@
 #include "io/ImportPredictions.h"
 
 #include "analysis/FeaturePredictor.h"
-#include "model/Console.h"
+#include "analysis/spotrixcodon/CodingRegionAdapter.h"
+#include "analysis/spotrixcodon/GlobalCAICalculation.h"
 
 namespace spotrix {
 
@@ -24,9 +25,13 @@ public:
     void calculateCodonAdaptation(
         const QList<std::shared_ptr<CodingRegion>>& regions, bool eukaryote) override
     {
-        (void)regions;
-        (void)eukaryote;
-        consoleLine(QStringLiteral("Codon adaptation index is not available in this build"));
+        QList<spotrixcodon::CodingRegionAdapter> genes;
+        genes.reserve(regions.size());
+        for (const std::shared_ptr<CodingRegion>& region : regions)
+            genes.append(spotrixcodon::CodingRegionAdapter(region));
+        spotrixcodon::GlobalCAICalculation(std::move(genes))
+            .getGCAI(eukaryote ? spotrixcodon::GlobalCAICalculation::Eukaryote
+                               : spotrixcodon::GlobalCAICalculation::Prokaryote);
     }
     void predictPosition() override { fp_->predictPosition(); }
     void stopPrediction() override

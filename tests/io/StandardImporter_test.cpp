@@ -335,3 +335,57 @@ TEST(StandardImporter, PredictsSignalPeptidesAndHelicesWithTheShippedModels)
 }
 
 } // namespace
+
+namespace {
+
+struct CodonCase {
+    const char* label;
+    SignalPeptideMode spp;
+    const char* expected;
+};
+
+void PrintTo(const CodonCase& c, std::ostream* os) { *os << c.label; }
+
+class ChoosesTheCodonWeights : public testing::TestWithParam<CodonCase> {};
+
+// Only genes read with their DNA take part; eukaryote weights exactly for the eukaryote group.
+TEST_P(ChoosesTheCodonWeights, ByTheSignalPeptideGroup)
+{
+    QStringList log;
+    RecordingAcceptor acceptor;
+    StandardImporter job(FileType::Embl, &acceptor,
+        QFileInfo(spotrix::test::fixturePath("io/embl/AE017046.embl")), GetParam().spp);
+    job.setPredictions(std::make_unique<RecordingPredictions>(&log));
+    job.calculateCodonBias(true);
+    job.run();
+    EXPECT_TRUE(log.contains(GetParam().expected)) << log.join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardImporter, ChoosesTheCodonWeights,
+    testing::Values(
+        CodonCase{"eukarya", SignalPeptideMode::EUKARYA, "cai 10 regions, eukaryote"},
+        CodonCase{"gram-positive", SignalPeptideMode::GRAMP, "cai 10 regions, prokaryote"},
+        CodonCase{"gram-negative", SignalPeptideMode::GRAMN, "cai 10 regions, prokaryote"},
+        CodonCase{"no prediction", SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION,
+                  "cai 10 regions, prokaryote"}),
+    [](const testing::TestParamInfo<CodonCase>& info) { return std::to_string(info.index); });
+
+TEST(StandardImporter, StoresTheCodonAdaptationIndexOfEveryGene)
+{
+    RecordingAcceptor acceptor;
+    StandardImporter job(FileType::Embl, &acceptor,
+        QFileInfo(spotrix::test::fixturePath("io/embl/AE017046.embl")),
+        SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION);
+    job.calculateCodonBias(true);
+    job.run();
+    ASSERT_EQ(acceptor.calls(), (QStringList{"proteins 10", "waiting false"}));
+    for (const ProteinPtr& p : job.getList()) {
+        const float cai = p->getSignal();
+        EXPECT_GT(cai, 0.0f) << p->getShortName().toStdString();
+        EXPECT_LE(cai, 1.0f) << p->getShortName().toStdString();
+        EXPECT_GT(p->getMass(), 0.0f);
+    }
+}
+
+} // namespace
