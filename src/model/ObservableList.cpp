@@ -25,6 +25,30 @@ void ObservableList::update() const
         l->tableChanged(tableEvent);
 }
 
+void ObservableList::tellAdded(int index0, int index1) const
+{
+    const ListDataEvent e{this, ListDataEvent::Type::IntervalAdded, index0, index1};
+    const auto lists = listener_;
+    for (ListDataListener* l : lists)
+        l->intervalAdded(e);
+}
+
+void ObservableList::tellRemoved(int index0, int index1) const
+{
+    const ListDataEvent e{this, ListDataEvent::Type::IntervalRemoved, index0, index1};
+    const auto lists = listener_;
+    for (ListDataListener* l : lists)
+        l->intervalRemoved(e);
+}
+
+void ObservableList::tellChanged(int index0, int index1) const
+{
+    const ListDataEvent e{this, ListDataEvent::Type::ContentsChanged, index0, index1};
+    const auto lists = listener_;
+    for (ListDataListener* l : lists)
+        l->contentsChanged(e);
+}
+
 void ObservableList::addListDataListener(ListDataListener* l)
 {
     if (l)

@@ -73,6 +73,11 @@ public:
     [[nodiscard]] int tableModelListenerCount() const { return int(tableListener_.size()); }
 
 protected:
+    /// Tells the list-data listeners of a change to rows index0..index1 (no table listeners).
+    void tellAdded(int index0, int index1) const;
+    void tellRemoved(int index0, int index1) const;
+    void tellChanged(int index0, int index1) const;
+
     ObservableList() = default;
     ObservableList(const ObservableList&) {}
     ObservableList& operator=(const ObservableList&) { return *this; }

@@ -1,0 +1,7 @@
+target_sources(model PRIVATE
+    DiskCache.cpp DiskCache.h
+    element.h
+    list.cpp list.h
+    ListElement.cpp ListElement.h
+    Statistics.cpp Statistics.h
+    StringTokenizer2.cpp StringTokenizer2.h)
