@@ -3,7 +3,7 @@ target_sources(io PRIVATE
     FileType.cpp FileType.h
     ImportAcceptor.h
     ImportAcceptorRelay.h
-    ImportPredictions.h
+    ImportPredictions.cpp ImportPredictions.h
     ParserListener.h
     ProgressListener.h
     ProteinImport.h
