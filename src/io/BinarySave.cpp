@@ -93,6 +93,7 @@ bool BinarySave::run()
             runOnGui([h = failure_, text] { h(text, QStringLiteral("I/O-Error")); });
         }
     }
+    ok_ = ok;
     handToGui(master_, [](GUIMaster& m) { m.lockGUI(false); });
     return ok;
 }

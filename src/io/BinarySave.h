@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -55,6 +56,8 @@ public:
     bool exportTo(const QString& file);
     /// Blocks until the worker has finished; returns at once when none was started.
     void wait();
+    /// Whether the last write went through; valid once it has ended.
+    [[nodiscard]] bool succeeded() const { return ok_; }
 
     /// The snapshot that is written.
     [[nodiscard]] const MOXSave& getSnapshot() const { return snapshot_; }
@@ -66,6 +69,7 @@ private:
     std::shared_ptr<ProgressMonitor> monitor_;
     GUIMaster* master_ = nullptr;
     FailureHandler failure_;
+    std::atomic<bool> ok_ = false;
     std::unique_ptr<WorkerThread> worker_;
 };
 
