@@ -111,6 +111,22 @@ TEST(FASTAProteinParser, ReportsProgressAfterEveryTenthRecord)
                                           "progress 20", "note 20 proteins imported"}));
 }
 
+TEST(FASTAProteinParser, ManyRecordsKeepTheirOrderAndTakeIdsInIt)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += ">p" + QString::number(i) + "\nMKV" + QString(i % 50, 'L') + "\n";
+    const QList<ProteinPtr> proteins = parseText(text);
+    ASSERT_EQ(proteins.size(), 3000);
+    for (int i = 0; i < proteins.size(); ++i) {
+        ASSERT_EQ(proteins[i]->getName(), "p" + QString::number(i));
+        ASSERT_EQ(proteins[i]->getAAsequence().size(), 3 + i % 50);
+        ASSERT_EQ(proteins[i]->getMass(), IEPMWCalculator::calcMass(proteins[i]->getAAsequence()));
+        if (i > 0)
+            ASSERT_GT(proteins[i]->getID(), proteins[i - 1]->getID());
+    }
+}
+
 // Excerpts of real proteomes. The expected masses were summed apart from the program, in
 // double arithmetic over the starting amino-acid table; the program sums in 32-bit floats,
 // which drifts by up to about 0.1 Da over a 50 kDa protein.
