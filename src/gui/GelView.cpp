@@ -7,6 +7,7 @@
 #include "model/simpleMaster.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 
@@ -36,16 +37,61 @@ PlacedValues placedValues(const Protein& p)
     return {p.getIEP(), p.getMass()};
 }
 
-// A spot's fill: an ellipse in the box of the given size centred on (x, y); nothing for a
-// size of 0 or less (a mirrored box would otherwise still be filled).
-void fillSpot(QPainter& g, int x, int y, int size)
+constexpr int MaxSpriteSize = 256;
+constexpr int MaxSprites = 4096;
+
+// Sprites give the same pixels as filling the ellipse directly only on a raster device
+// without scaling; printers and scaled painters get the ellipses themselves.
+bool spritesUsable(const QPainter& g)
 {
-    if (size <= 0)
-        return;
-    g.drawEllipse(QRect(x - size / 2, y - size / 2, size, size));
+    const QTransform& t = g.worldTransform();
+    return g.paintEngine() && g.paintEngine()->type() == QPaintEngine::Raster
+           && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx())
+           && t.dy() == std::floor(t.dy());
 }
 
 } // namespace
+
+// A spot's fill: an ellipse in the box of the given size centred on (x, y); nothing for a
+// size of 0 or less (a mirrored box would otherwise still be filled).
+void GelView::fillSpot(QPainter& g, bool sprites, int x, int y, int size, const QColor& colour,
+                       float opacity)
+{
+    if (size <= 0)
+        return;
+    const QRect box(x - size / 2, y - size / 2, size, size);
+    QColor c = colour;
+    c.setAlphaF(std::clamp(static_cast<float>(c.alphaF()) * opacity, 0.0f, 1.0f));
+    if (!sprites || size > MaxSpriteSize) {
+        g.setBrush(c);
+        g.drawEllipse(box);
+        return;
+    }
+    const quint64 key = (quint64(c.rgba()) << 32) | (quint64(size) << 1) | (AAon_ ? 1u : 0u);
+    auto it = sprites_.constFind(key);
+    if (it == sprites_.constEnd()) {
+        if (sprites_.size() >= MaxSprites)
+            sprites_.clear();
+        QImage sprite(size + 2, size + 2, QImage::Format_ARGB32_Premultiplied);
+        sprite.fill(Qt::transparent);
+        QPainter sp(&sprite);
+        sp.setRenderHint(QPainter::Antialiasing, AAon_);
+        sp.setPen(Qt::NoPen);
+        sp.setBrush(c);
+        sp.drawEllipse(QRect(1, 1, size, size));
+        sp.end();
+        it = sprites_.insert(key, sprite);
+    }
+    g.drawImage(box.topLeft() - QPoint(1, 1), *it);
+}
+
+const std::vector<GelView::PlacedSpot>* GelView::placedSpots(const CombiList& list) const
+{
+    if (placedData_ == list.proteins().constData()
+        && placed_.size() == static_cast<std::size_t>(list.size()) && !placed_.empty())
+        return &placed_;
+    return nullptr;
+}
 
 GelView::GelView() = default;
 
@@ -231,25 +277,32 @@ void GelView::paintGel(QPainter& g)
     g.setPen(Qt::NoPen);
     g.setFont(font_);
     QList<const Protein*> marked;
-    const auto spotPosition = [this](const PlacedValues& v) {
-        QPoint pos = calculator_->getPosition(
-            v.pI, static_cast<float>(std::log(static_cast<double>(v.mw))));
+    const auto spotPosition = [this](float pI, float lnMW) {
+        QPoint pos = calculator_->getPosition(pI, lnMW);
         pos.setY(numtext::toInt(
             std::floor(static_cast<double>(static_cast<float>(pos.y()) * correction) + 0.5)));
         return transformSpot(pos.x(), pos.y());
     };
     const bool translucent = spot_transparency_ >= 0.0f && spot_transparency_ < 1.0f;
 
+    const bool sprites = spritesUsable(g);
+    placed_.clear();
+    placed_.reserve(static_cast<std::size_t>(Proteins_.size()));
+    placedData_ = Proteins_.proteins().constData();
     for (const ProteinPtr& pp : Proteins_) {
-        if (!pp)
+        if (!pp) {
+            placed_.push_back({NAN, NAN, NAN});
             continue;
+        }
         const Protein& p = *pp;
         const PlacedValues v = placedValues(p);
+        const float lnMW = static_cast<float>(std::log(static_cast<double>(v.mw)));
+        placed_.push_back({v.pI, v.mw, lnMW});
         // written so that not-a-number limits or values never pass
         if (!p.isVisible() || !(v.pI >= phLow && v.pI <= phHigh)
             || !(v.mw >= bottomMW && v.mw <= topMW))
             continue;
-        const QPoint pos = spotPosition(v);
+        const QPoint pos = spotPosition(v.pI, lnMW);
         const int sx = pos.x();
         const int sy = pos.y();
 
@@ -269,29 +322,28 @@ void GelView::paintGel(QPainter& g)
             colour = QColor::fromRgba(*p.color);
         }
 
-        g.setOpacity(translucent ? spot_transparency_ : 1.0);
+        const float opacity = translucent ? spot_transparency_ : 1.0f;
         if (sizeByCAI) {
-            g.setBrush(colour);
-            fillSpot(g, sx, sy, numtext::round(static_cast<float>(spot_size_)
-                                               * getSignalVisualisationFactor(p)));
+            fillSpot(g, sprites, sx, sy,
+                     numtext::round(static_cast<float>(spot_size_)
+                                    * getSignalVisualisationFactor(p)),
+                     colour, opacity);
         } else if (enableE1_ || enableE2_) {
             if (enableE1_) {
-                g.setOpacity(transparency_e1_);
-                g.setBrush(spotcolor_e1_);
-                fillSpot(g, sx, sy, numtext::round(static_cast<float>(spot_size_)
-                                    * getSignalVisualisationFactor(p, ArrayExperiment1Key)));
+                fillSpot(g, sprites, sx, sy,
+                         numtext::round(static_cast<float>(spot_size_)
+                                        * getSignalVisualisationFactor(p, ArrayExperiment1Key)),
+                         spotcolor_e1_, std::clamp(transparency_e1_, 0.0f, 1.0f));
             }
             if (enableE2_) {
-                g.setOpacity(transparency_e2_);
-                g.setBrush(spotcolor_e2_);
-                fillSpot(g, sx, sy, numtext::round(static_cast<float>(spot_size_)
-                                    * getSignalVisualisationFactor(p, ArrayExperiment2Key)));
+                fillSpot(g, sprites, sx, sy,
+                         numtext::round(static_cast<float>(spot_size_)
+                                        * getSignalVisualisationFactor(p, ArrayExperiment2Key)),
+                         spotcolor_e2_, std::clamp(transparency_e2_, 0.0f, 1.0f));
             }
         } else {
-            g.setBrush(colour);
-            fillSpot(g, sx, sy, spot_size_);
+            fillSpot(g, sprites, sx, sy, spot_size_, colour, opacity);
         }
-        g.setOpacity(1.0);
 
         if (p.isPaintText()) {
             g.setPen(textColor_);
@@ -306,7 +358,9 @@ void GelView::paintGel(QPainter& g)
         g.setBrush(Qt::NoBrush);
         g.setPen(QPen(textColor_, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         for (const Protein* p : marked) {
-            const QPoint pos = spotPosition(placedValues(*p));
+            const PlacedValues v = placedValues(*p);
+            const QPoint pos =
+                spotPosition(v.pI, static_cast<float>(std::log(static_cast<double>(v.mw))));
             g.drawEllipse(QRect(pos.x() - 7, pos.y() - 7, 14, 14));
         }
     }
@@ -380,7 +434,21 @@ QList<ProteinPtr> GelView::getSelectedProteins(int x1, int y1, int x2, int y2) c
     const float lowMW = std::min(mA, mB), highMW = std::max(mA, mB);
     const float lowPH = std::min(pA, pB), highPH = std::max(pA, pB);
     QList<ProteinPtr> found;
-    for (const ProteinPtr& p : proteins()) {
+    const CombiList& list = proteins();
+    // the placements of the last paint spare touching every record again; they are
+    // rebuilt whenever the gel is painted
+    if (const auto* placed = placedSpots(list)) {
+        const auto inside = [&](const PlacedSpot& v) {
+            return lowMW < v.mw && v.mw < highMW && lowPH < v.pI && v.pI < highPH;
+        };
+        found.reserve(std::count_if(placed->begin(), placed->end(), inside));
+        for (int i = 0; i < list.size(); ++i) {
+            if (inside((*placed)[static_cast<std::size_t>(i)]))
+                found.append(list.proteins()[i]);
+        }
+        return found;
+    }
+    for (const ProteinPtr& p : list) {
         if (!p)
             continue;
         const PlacedValues v = placedValues(*p);
@@ -395,12 +463,22 @@ QList<ProteinPtr> GelView::getSelectedProteins(QPoint centre, double radius) con
     QList<ProteinPtr> found;
     if (!calculator_)
         return found;
-    for (const ProteinPtr& p : proteins()) {
+    const CombiList& list = proteins();
+    const auto* placed = placedSpots(list);
+    for (int i = 0; i < list.size(); ++i) {
+        const ProteinPtr& p = list.proteins()[i];
         if (!p)
             continue;
-        const PlacedValues v = placedValues(*p);
-        const QPoint pos = calculator_->getPosition(
-            v.pI, static_cast<float>(std::log(static_cast<double>(v.mw))));
+        float pI = 0.0f, lnMW = 0.0f;
+        if (placed) {
+            pI = (*placed)[static_cast<std::size_t>(i)].pI;
+            lnMW = (*placed)[static_cast<std::size_t>(i)].lnMW;
+        } else {
+            const PlacedValues v = placedValues(*p);
+            pI = v.pI;
+            lnMW = static_cast<float>(std::log(static_cast<double>(v.mw)));
+        }
+        const QPoint pos = calculator_->getPosition(pI, lnMW);
         const double dx = static_cast<double>(pos.x()) - centre.x();
         const double dy = static_cast<double>(pos.y()) - centre.y();
         if (std::sqrt(dx * dx + dy * dy) <= radius)
@@ -494,6 +572,8 @@ void GelView::dispose()
     scale1_ = nullptr;
     scale2_ = nullptr;
     Proteins_.clearList();
+    placed_.clear();
+    placedData_ = nullptr;
 }
 
 } // namespace spotrix

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -200,8 +202,19 @@ public:
     virtual void dispose();
 
 private:
+    /// Where a protein was placed at the last paint: the values the queries compare.
+    struct PlacedSpot {
+        float pI;
+        float mw;
+        float lnMW;
+    };
+
     [[nodiscard]] float sizeFactor(float rel) const;
     void ensureImages();
+    /// The placements of the last paint when they still describe the current list.
+    [[nodiscard]] const std::vector<PlacedSpot>* placedSpots(const CombiList& list) const;
+    void fillSpot(QPainter& g, bool sprites, int x, int y, int size, const QColor& colour,
+                  float opacity);
 
     simpleMaster* master_ = nullptr;
     mutable CombiList Proteins_;
@@ -240,6 +253,11 @@ private:
     std::int16_t basesize_e2_ = 3;
     QSize size_ = QSize(600, 400);
     QFont font_;
+    std::vector<PlacedSpot> placed_;
+    const ProteinPtr* placedData_ = nullptr;
+    // pictures of filled spots by colour, size and smoothing, blitted instead of filling an
+    // ellipse per protein
+    QHash<quint64, QImage> sprites_;
 };
 
 /// The array-experiment keys of the two ellipse layers.

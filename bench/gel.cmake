@@ -1,0 +1,1 @@
+add_spotrix_bench(gel_paint gelcore io ZLIB::ZLIB)

@@ -1,0 +1,180 @@
+// Painting the simulated gel and finding spots under the mouse, over real proteomes.
+// Targets: 20,000 visible spots at 1200 x 900 with anti-aliasing and translucent spots under
+// 16 ms, the E. coli proteome (4,400 spots) under 5 ms, and the spot queries of a tool tip
+// and a rubber band under 1 ms for 20,000 spots.
+
+#include "gui/GelView.h"
+#include "io/SequenceReaders.h"
+#include "model/CombiList.h"
+#include "model/ProteinGroup.h"
+#include "model/simpleMaster.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <memory>
+
+namespace {
+
+using namespace spotrix;
+
+QByteArray gunzip(const char* path)
+{
+    QByteArray out;
+    gzFile in = gzopen(path, "rb");
+    if (!in)
+        return out;
+    char chunk[65536];
+    int n = 0;
+    while ((n = gzread(in, chunk, sizeof chunk)) > 0)
+        out.append(chunk, n);
+    gzclose(in);
+    return out;
+}
+
+QList<ProteinPtr> readProteome(const char* relative)
+{
+    QByteArray text = gunzip((QByteArray(SPOTRIX_SHARED_DATA "/proteomes/") + relative).constData());
+    if (text.isEmpty())
+        return {};
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    return readFastaProteins(buffer, {nullptr, nullptr, text.size()});
+}
+
+const QList<ProteinPtr>& ecoli()
+{
+    static const QList<ProteinPtr> list = readProteome("uniprot-reference/UP000000625_83333.fasta.gz");
+    return list;
+}
+
+// E. coli, yeast, B. subtilis and P. aeruginosa together, cut to 20,000
+const QList<ProteinPtr>& severalProteomes()
+{
+    static const QList<ProteinPtr> list = [] {
+        QList<ProteinPtr> all = ecoli();
+        all += readProteome("uniprot-reference/UP000002311_559292.fasta.gz");
+        all += readProteome("ncbi-18-organisms/bsubtilis_proteins.faa.gz");
+        all += readProteome("ncbi-18-organisms/paeruginosa_proteins.faa.gz");
+        return all.mid(0, 20000);
+    }();
+    return list;
+}
+
+class BenchMaster : public simpleMaster {
+public:
+    explicit BenchMaster(const QList<ProteinPtr>& proteins)
+        : plot_(std::make_shared<CombiList>(proteins)), groups_(plot_)
+    {
+    }
+    CombiList& getVisibleProteins() override { return *plot_; }
+    ProteinGroup& getGroups() override { return groups_; }
+    CombiList& getAllProteins() override { return *plot_; }
+    void gelRepaint() override {}
+    void fireImport(ProteinImport&, const QString&) override {}
+    void fireImport(ProteinImport&) override {}
+
+private:
+    std::shared_ptr<CombiList> plot_;
+    ProteinGroup groups_;
+};
+
+// The whole range, so that every protein of the lists lies on the gel. The queries run
+// against a painted gel, as they do under the mouse.
+void setUpGel(GelView& gel)
+{
+    gel.setGelSize(QSize(1200, 900));
+    gel.setGel(1000.0f, 5000000.0f, 0.0f, 14.0f);
+    gel.setGelColor(QColor(236, 233, 178));
+    gel.setAntiAlias(true);
+    gel.setSpotTransparency(0.6f);
+    (void)gel.paintComponent();
+}
+
+int drawnSpots(GelView& gel)
+{
+    return static_cast<int>(gel.getSelectedProteins(0, 0, gel.gelWidth(), gel.gelHeight()).size());
+}
+
+void BM_PaintGel(benchmark::State& state, const QList<ProteinPtr>& (*proteins)())
+{
+    if (proteins().isEmpty()) {
+        state.SkipWithError("shared data sets not present");
+        return;
+    }
+    BenchMaster master(proteins());
+    GelView gel(&master);
+    setUpGel(gel);
+    QImage image(gel.gelSize(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&image);
+        gel.renderGel(p);
+        p.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.counters["spots"] = drawnSpots(gel);
+}
+BENCHMARK_CAPTURE(BM_PaintGel, ecoli, &ecoli)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PaintGel, twenty_thousand, &severalProteomes)->Unit(benchmark::kMillisecond);
+
+void BM_ToolTipQuery(benchmark::State& state)
+{
+    if (severalProteomes().isEmpty()) {
+        state.SkipWithError("shared data sets not present");
+        return;
+    }
+    BenchMaster master(severalProteomes());
+    GelView gel(&master);
+    setUpGel(gel);
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 37) % 1200;
+        benchmark::DoNotOptimize(gel.toolTipText(QPoint(x, (x * 7) % 900)));
+    }
+}
+BENCHMARK(BM_ToolTipQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_RubberBandQuery(benchmark::State& state)
+{
+    if (severalProteomes().isEmpty()) {
+        state.SkipWithError("shared data sets not present");
+        return;
+    }
+    BenchMaster master(severalProteomes());
+    GelView gel(&master);
+    setUpGel(gel);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gel.getSelectedProteins(200, 150, 900, 700));
+}
+BENCHMARK(BM_RubberBandQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_CircleQuery(benchmark::State& state)
+{
+    if (severalProteomes().isEmpty()) {
+        state.SkipWithError("shared data sets not present");
+        return;
+    }
+    BenchMaster master(severalProteomes());
+    GelView gel(&master);
+    setUpGel(gel);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gel.getSelectedProteins(QPoint(600, 450), 6.0));
+}
+BENCHMARK(BM_CircleQuery)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
