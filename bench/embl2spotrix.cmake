@@ -1,0 +1,1 @@
+add_spotrix_bench(EMBL2SpotrixBench embl2spotrix_core)
