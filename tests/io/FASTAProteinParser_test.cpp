@@ -122,8 +122,9 @@ TEST(FASTAProteinParser, ManyRecordsKeepTheirOrderAndTakeIdsInIt)
         ASSERT_EQ(proteins[i]->getName(), "p" + QString::number(i));
         ASSERT_EQ(proteins[i]->getAAsequence().size(), 3 + i % 50);
         ASSERT_EQ(proteins[i]->getMass(), IEPMWCalculator::calcMass(proteins[i]->getAAsequence()));
-        if (i > 0)
+        if (i > 0) {
             ASSERT_GT(proteins[i]->getID(), proteins[i - 1]->getID());
+        }
     }
 }
 
