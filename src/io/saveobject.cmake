@@ -1,0 +1,1 @@
+target_sources(io PRIVATE SaveObject.cpp SaveObject.h)
