@@ -8,4 +8,6 @@ target_sources(io PRIVATE
     FlatFileSyntax.cpp FlatFileSyntax.h
     GenBankProteinParser.cpp GenBankProteinParser.h
     GenBankReaderHook.cpp
+    MOXExport.cpp MOXExport.h
+    MoxReaderHook.cpp
     SequenceSource.cpp SequenceSource.h)

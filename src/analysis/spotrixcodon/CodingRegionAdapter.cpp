@@ -24,6 +24,11 @@ CodingRegionAdapter::CodingRegionAdapter(std::shared_ptr<CodingRegion> cr) : cr_
 {
 }
 
+CodingRegionAdapter::CodingRegionAdapter(CodingRegion& cr)
+    : cr_(std::shared_ptr<CodingRegion>(), &cr)      // shares no ownership
+{
+}
+
 CodingRegionAdapter::CodingRegionAdapter() : cr_(std::make_shared<PlainCodingRegion>()) {}
 
 void CodingRegionAdapter::setDNASequence(const QString& dna)

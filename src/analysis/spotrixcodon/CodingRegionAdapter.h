@@ -13,6 +13,8 @@ class CodingRegionAdapter final : public CodingRegion {
 public:
     /// Forwards every operation to cr.
     explicit CodingRegionAdapter(std::shared_ptr<CodingRegion> cr);
+    /// Forwards every operation to cr, which must outlive every copy of the adapter.
+    explicit CodingRegionAdapter(CodingRegion& cr);
     /// Wraps a plain record of its own (DNA and index only).
     CodingRegionAdapter();
 

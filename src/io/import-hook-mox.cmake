@@ -1,1 +1,0 @@
-target_sources(io PRIVATE MoxImportHook.cpp)
