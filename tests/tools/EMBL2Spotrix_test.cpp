@@ -139,6 +139,18 @@ TEST(EMBL2Spotrix, UsageErrorsPrintTheUsageText)
     }
 }
 
+TEST(EMBL2Spotrix, ExtraArgumentPrintsTheUsageAndTheRunGoesOn)
+{
+    QTemporaryDir dir;
+    const ToolRun r = runTool({fixture(), QStringLiteral("-p"), QStringLiteral("4"), QStringLiteral("9.5"),
+                           dir.filePath(QStringLiteral("x.png")), dir.filePath(QStringLiteral("s.txt")),
+                           QStringLiteral("extra")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(EMBL2Spotrix::usage()));
+    EXPECT_TRUE(QFile::exists(dir.filePath(Organism + QStringLiteral(".png"))));
+    EXPECT_TRUE(readText(dir.filePath(QStringLiteral("s.txt"))).startsWith(Organism + QStringLiteral("|10|")));
+}
+
 TEST(EMBL2Spotrix, NamesTheOutputAfterTheOrganismAndMergesLaterRuns)
 {
     QTemporaryDir dir;
