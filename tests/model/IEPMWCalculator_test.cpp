@@ -45,6 +45,39 @@ protected:
 
 } // namespace
 
+enum class Quantity { Pi, Mw };
+
+struct EdgeCase {
+    const char* name;
+    Quantity quantity;
+    QString sequence;
+    float expected;
+};
+
+class PiAndMw : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(PiAndMw, GivesTheFloatResultBitForBit)
+{
+    const EdgeCase& c = GetParam();
+    const float got = c.quantity == Quantity::Pi ? IEPMWCalculator::calcPi(c.sequence)
+                                                 : IEPMWCalculator::calcMass(c.sequence);
+    EXPECT_EQ(got, c.expected);
+}
+
+// pI values from an independent float32 evaluation of the charge model
+INSTANTIATE_TEST_SUITE_P(EdgeCases, PiAndMw,
+    testing::Values(EdgeCase{"MwOfNothingIsWater", Quantity::Mw, "", 18.0153f},
+        EdgeCase{"MwOfGlycine", Quantity::Mw, "G", 75.05667f},
+        EdgeCase{"MwSkipsLettersWithoutMassAndDigits", Quantity::Mw, "GxB1", 75.05667f},
+        EdgeCase{"PiOfTheTerminiAlone", Quantity::Pi, "", 5.5400390625f},
+        EdgeCase{"PiOfFiftyLysines", Quantity::Pi, QString(50, u'k'), 12.2202034f},
+        EdgeCase{"PiOfFiftyAspartates", Quantity::Pi, QString(50, u'd'), 1.930702209f},
+        EdgeCase{"PiOfFiftyArginines", Quantity::Pi, QString(50, u'r'), 14.17022324f},
+        EdgeCase{"PiOfUpperCaseText", Quantity::Pi, "MKRISTTITTTITITTGNGAG", 11.37373352f},
+        EdgeCase{"PiOfAllStandardLetters", Quantity::Pi,
+            QString("ACDEFGHIKLMNPQRSTVWY").repeated(10), 7.190628052f}),
+    [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
+
 TEST_F(IEPMWCalculatorTest, MassSkipsEverythingButTableLetters)
 {
     EXPECT_EQ(IEPMWCalculator::calcMass(""), 18.0153f);
@@ -64,29 +97,6 @@ TEST_F(IEPMWCalculatorTest, MassSumsResidueMassesLessWaterInFloat)
         sum = float(double(sum) + (double(m) - 18.0153));
     EXPECT_EQ(IEPMWCalculator::calcMass("AKV"), float(double(sum) + 18.0153));
 }
-
-struct PiCase {
-    const char* name;
-    QString sequence;
-    float expected;
-};
-
-class CalcPi : public testing::TestWithParam<PiCase> {};
-
-TEST_P(CalcPi, GivesTheBisectionResultBitForBit)
-{
-    EXPECT_EQ(IEPMWCalculator::calcPi(GetParam().sequence), GetParam().expected);
-}
-
-// Expected values from an independent float32 evaluation of the charge model.
-INSTANTIATE_TEST_SUITE_P(Sequences, CalcPi,
-    testing::Values(PiCase{"Empty", "", 5.5400390625f},
-        PiCase{"Lysines", QString(50, u'k'), 12.2202034f},
-        PiCase{"Aspartates", QString(50, u'd'), 1.930702209f},
-        PiCase{"Arginines", QString(50, u'r'), 14.17022324f},
-        PiCase{"UpperCaseShort", "MKRISTTITTTITITTGNGAG", 11.37373352f},
-        PiCase{"AllStandardLetters", QString("ACDEFGHIKLMNPQRSTVWY").repeated(10), 7.190628052f}),
-    [](const testing::TestParamInfo<PiCase>& info) { return std::string(info.param.name); });
 
 namespace {
 
