@@ -17,6 +17,7 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace spotrix::project {
 
@@ -247,8 +248,63 @@ void appendChunk(QByteArray& png, const char type[4], const char* data, qsizetyp
         crc32(0, reinterpret_cast<const Bytef*>(png.constData() + start), uInt(size + 4))));
 }
 
+// Raw deflate of one band of the picture; every band but the last ends on a byte boundary
+// (sync flush), so the bands can simply be joined.
+QByteArray deflateBand(const char* data, qsizetype size, bool last)
+{
+    z_stream zs{};
+    if (deflateInit2(&zs, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw IoError("project container: the image cannot be compressed");
+    QByteArray out(qsizetype(deflateBound(&zs, uLong(size))) + 16, Qt::Uninitialized);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs.avail_in = uInt(size);
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    const int result = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const qsizetype written = qsizetype(zs.total_out);
+    deflateEnd(&zs);
+    if (last ? result != Z_STREAM_END : (result != Z_OK || zs.avail_in != 0))
+        throw IoError("project container: the image cannot be compressed");
+    out.truncate(written);
+    return out;
+}
+
+// One zlib stream of raw, compressed in bands of whole rows side by side.
+QByteArray zlibCompressInBands(const QByteArray& raw, qsizetype rowBytes)
+{
+    constexpr int Bands = 4;
+    const qsizetype rows = rowBytes > 0 ? raw.size() / rowBytes : 0;
+    const qsizetype bandRows = std::max<qsizetype>(1, (rows + Bands - 1) / Bands);
+    std::vector<std::future<QByteArray>> parts;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    for (qsizetype row = 0; row < rows || spans.empty(); row += bandRows) {
+        const qsizetype begin = row * rowBytes;
+        const qsizetype end = std::min(raw.size(), (row + bandRows) * rowBytes);
+        spans.emplace_back(begin, end - begin);
+        if (row + bandRows >= rows)
+            break;
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const bool last = i + 1 == spans.size();
+        parts.push_back(std::async(std::launch::async, [&raw, span = spans[i], last] {
+            return deflateBand(raw.constData() + span.first, span.second, last);
+        }));
+    }
+    uLong adler = adler32(0, nullptr, 0);
+    for (const auto& [begin, size] : spans)
+        adler = adler32_combine(
+            adler, adler32(1, reinterpret_cast<const Bytef*>(raw.constData() + begin), uInt(size)),
+            size);
+    QByteArray out("\x78\x01", 2); // deflate, 32 KiB window, fastest level
+    for (auto& part : parts)
+        out += part.get();
+    const char trailer[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
+    out.append(trailer, 4);
+    return out;
+}
+
 // A plain PNG writer: 8-bit RGB (RGBA when the image has alpha), every row with the Sub filter,
-// zlib level 1. A gel photograph compresses about as well this way as with adaptive filters,
+// zlib level 1 in bands compressed side by side. A gel photograph compresses about as well this way as with adaptive filters,
 // in a fraction of the time.
 QByteArray encodeImage(const QImage& source)
 {
@@ -280,19 +336,8 @@ QByteArray encodeImage(const QImage& source)
         }
     }
 
-    z_stream zs{};
-    if (deflateInit(&zs, 1) != Z_OK)
-        throw IoError("project container: the image cannot be compressed");
-    QByteArray idat(qsizetype(deflateBound(&zs, uLong(raw.size()))), Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef*>(raw.data());
-    zs.avail_in = uInt(raw.size());
-    zs.next_out = reinterpret_cast<Bytef*>(idat.data());
-    zs.avail_out = uInt(idat.size());
-    const int result = deflate(&zs, Z_FINISH);
-    const qsizetype compressed = qsizetype(zs.total_out);
-    deflateEnd(&zs);
-    if (result != Z_STREAM_END)
-        throw IoError("project container: the image cannot be compressed");
+    const QByteArray idat = zlibCompressInBands(raw, rowBytes);
+    const qsizetype compressed = idat.size();
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     const char header[13] = {char(w >> 24), char(w >> 16), char(w >> 8), char(w),

@@ -226,6 +226,24 @@ TEST(ProjectFile, ContainerEntriesInOrderAndOnlyWhenNeeded)
     EXPECT_EQ(back.getImage().convertToFormat(QImage::Format_RGB32), image);
 }
 
+TEST(ProjectFile, ImagesComeBackPixelForPixel)
+{
+    QImage translucent(33, 17, QImage::Format_ARGB32);
+    QImage single(1, 1, QImage::Format_RGB32);
+    QImage tall(3, 301, QImage::Format_RGB32);
+    for (QImage* image : {&translucent, &single, &tall})
+        for (int y = 0; y < image->height(); ++y)
+            for (int x = 0; x < image->width(); ++x)
+                image->setPixel(x, y, qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256,
+                                            image->hasAlphaChannel() ? (x + y) * 5 % 256 : 255));
+    for (const QImage& image : {translucent, single, tall}) {
+        MOXSave s = emptyProject();
+        s.setImage(image);
+        const QImage back = project::decodeContainer(project::encodeContainer(s)).getImage();
+        EXPECT_EQ(back.convertToFormat(image.format()), image) << image.width() << "x" << image.height();
+    }
+}
+
 TEST(ProjectFile, EntriesInAnyOrderAndForeignEntriesIgnored)
 {
     MOXSave s = emptyProject();
