@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"empty", "", FileType::Unknown},
         TextCase{"plain text", "hello\nworld\n", FileType::Unknown},
         TextCase{"crlf fasta", "\r\n>a\r\nMK\r\n", FileType::Fasta},
+        TextCase{"fasta after a byte-order mark", "\xEF\xBB\xBF>a\nMK\n", FileType::Fasta},
         TextCase{"marker on line 20", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n>a\n",
                  FileType::Fasta},
         TextCase{"marker on line 21", "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n>a\n",
