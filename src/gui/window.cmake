@@ -1,3 +1,9 @@
 target_sources(gui PRIVATE
+    AllProteinsGroup.cpp AllProteinsGroup.h
+    DialogMenu.cpp DialogMenu.h
+    GuiProgress.cpp GuiProgress.h
     Prompter.cpp Prompter.h
+    RetiredJobs.cpp RetiredJobs.h
+    StartWindow.cpp StartWindow.h
+    dockingPanel.cpp dockingPanel.h
 )
