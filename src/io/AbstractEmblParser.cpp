@@ -83,7 +83,7 @@ void AbstractEmblParser::startParsing()
 
         if (dna_) {
             if (inSequence) {
-                if (line.contains(QLatin1StringView("//"))) {
+                if (flatfile::holdsEndMarker(line)) {
                     dna_->endBlock();
                     inSequence = false;
                 } else {

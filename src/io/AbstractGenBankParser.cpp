@@ -87,7 +87,7 @@ void AbstractGenBankParser::startParsing()
         if (inSequence) {
             // the sequence block runs up to the record's "//"; a record that lacks it ends
             // where the next one begins
-            if (line.contains(QLatin1StringView("//"))) {
+            if (flatfile::holdsEndMarker(line)) {
                 inSequence = false;
                 if (dna_)
                     dna_->endBlock();

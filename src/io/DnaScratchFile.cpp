@@ -53,8 +53,15 @@ void DnaScratchFile::flush()
 {
     if (pending_.isEmpty())
         return;
+    if (mapped_) {
+        file_->unmap(mapped_);
+        mapped_ = nullptr;
+    }
+    mapFailed_ = false;
     // reads move the file position; blocks are always appended at the end
     if (!file_->seek(written_) || file_->write(pending_) != pending_.size())
+        throw IoError("Cannot write the DNA scratch file: " + file_->errorString().toStdString());
+    if (!file_->flush())
         throw IoError("Cannot write the DNA scratch file: " + file_->errorString().toStdString());
     written_ += pending_.size();
     pending_.clear();
@@ -82,12 +89,22 @@ QString DnaScratchFile::cut(int record, qint64 start, qint64 stop, bool compleme
             + " lie outside the sequence of " + std::to_string(it->length) + " bases");
     flush();
     const qint64 length = stop - start + 1;
-    if (!file_->seek(it->offset + start - 1))
-        throw IoError("Cannot read the DNA scratch file: " + file_->errorString().toStdString());
-    const QByteArray bytes = file_->read(length);
-    if (bytes.size() != length)
-        throw IoError("Cannot read the DNA scratch file: " + file_->errorString().toStdString());
-    const QString dna = QString::fromLatin1(bytes);
+    if (!mapped_ && !mapFailed_) {
+        // cutting thousands of genes reads the file at random places: map it once
+        mapped_ = written_ > 0 ? file_->map(0, written_) : nullptr;
+        mapFailed_ = !mapped_;
+    }
+    QString dna;
+    if (mapped_ && it->offset + stop <= written_) {
+        dna = QString::fromLatin1(reinterpret_cast<const char*>(mapped_) + it->offset + start - 1, length);
+    } else {
+        if (!file_->seek(it->offset + start - 1))
+            throw IoError("Cannot read the DNA scratch file: " + file_->errorString().toStdString());
+        const QByteArray bytes = file_->read(length);
+        if (bytes.size() != length)
+            throw IoError("Cannot read the DNA scratch file: " + file_->errorString().toStdString());
+        dna = QString::fromLatin1(bytes);
+    }
     return complement ? flatfile::reverseComplement(dna) : dna;
 }
 

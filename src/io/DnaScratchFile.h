@@ -53,6 +53,8 @@ private:
     QByteArray pending_;
     qint64 written_ = 0;
     QHash<int, Block> blocks_;
+    uchar* mapped_ = nullptr;              // the written part, once cutting has begun
+    bool mapFailed_ = false;
     int open_ = -1;
     bool isOpen_ = false;
 };

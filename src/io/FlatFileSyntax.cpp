@@ -135,12 +135,6 @@ bool outerComplementAt(QStringView s, Pos i)
 
 } // namespace
 
-bool isSpace(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == u'\n' || u == 0x0B || u == u'\f' || u == u'\r';
-}
-
 QString trimmed(QStringView s)
 {
     Pos b = 0;
@@ -388,25 +382,42 @@ QList<CodingArea> genBankPieces(QStringView location)
 
 void appendSequenceLetters(QStringView line, QByteArray& out)
 {
+    const qsizetype start = out.size();
+    out.resize(start + line.size());
+    char* to = out.data() + start;
     for (const QChar c : line)
         if (!isSpace(c) && !isDigit(c))
-            out.append(static_cast<char>(c.unicode() & 0xFF));
+            *to++ = static_cast<char>(c.unicode() & 0xFF);
+    out.resize(to - out.constData());
+}
+
+bool holdsEndMarker(QStringView line)
+{
+    for (qsizetype i = line.indexOf(u'/'); i >= 0 && i + 1 < line.size(); i = line.indexOf(u'/', i + 1))
+        if (line[i + 1] == u'/')
+            return true;
+    return false;
 }
 
 QString reverseComplement(QStringView s)
 {
-    const QString upper = s.toString().toUpper();
-    QString result(upper.size(), Qt::Uninitialized);
-    QChar* out = result.data();
-    for (Pos i = upper.size() - 1; i >= 0; --i) {
-        const char16_t c = upper[i].unicode();
-        switch (c) {
-        case u'A': *out++ = u'T'; break;
-        case u'T': *out++ = u'A'; break;
-        case u'G': *out++ = u'C'; break;
-        case u'C': *out++ = u'G'; break;
-        default: *out++ = QChar(c); break;
-        }
+    // the complement of every ASCII character, upper-cased first
+    static const std::array<char16_t, 128> complement = [] {
+        std::array<char16_t, 128> table{};
+        for (int c = 0; c < 128; ++c)
+            table[c] = char16_t(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+        table['A'] = table['a'] = u'T';
+        table['T'] = table['t'] = u'A';
+        table['G'] = table['g'] = u'C';
+        table['C'] = table['c'] = u'G';
+        return table;
+    }();
+    QString result(s.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const char16_t* in = s.utf16();
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        const char16_t c = in[i];
+        *out++ = c < 128 ? complement[c] : QChar(c).toUpper().unicode();
     }
     return result;
 }

@@ -15,7 +15,11 @@
 /// tab, form feed and carriage return. Pure functions; safe from any thread.
 namespace spotrix::flatfile {
 
-[[nodiscard]] bool isSpace(QChar c);
+[[nodiscard]] inline bool isSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
 /// The text without leading and trailing characters up to U+0020.
 [[nodiscard]] QString trimmed(QStringView s);
 
@@ -92,6 +96,8 @@ struct GenBankFeatureLine {
 /// Appends the sequence letters of a sequence line (everything but blanks and digits), one
 /// byte per character.
 void appendSequenceLetters(QStringView line, QByteArray& out);
+/// Whether the line holds "//", the end of a sequence block.
+[[nodiscard]] bool holdsEndMarker(QStringView line);
 
 /// Upper case, then reversed with A and T, G and C exchanged; other characters unchanged.
 [[nodiscard]] QString reverseComplement(QStringView s);

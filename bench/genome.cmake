@@ -1,0 +1,1 @@
+add_spotrix_bench(genome_read io analysis ZLIB::ZLIB)
