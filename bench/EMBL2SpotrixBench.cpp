@@ -73,10 +73,10 @@ CombiList importGenome()
     return c.proteins;
 }
 
-#define NEED_GENOME()                                                                            \
-    if (genome().isEmpty()) {                                                                    \
-        state.SkipWithError("shared data sets are missing");                                     \
-        return;                                                                                  \
+#define NEED_GENOME()                                                                              \
+    if (genome().isEmpty()) {                                                                      \
+        state.SkipWithError("shared data sets are missing");                                       \
+        return;                                                                                    \
     }
 
 void BM_WholeRun(benchmark::State& state)
@@ -84,8 +84,8 @@ void BM_WholeRun(benchmark::State& state)
     NEED_GENOME();
     for (auto _ : state) {
         QTemporaryDir out;
-        EMBL2Spotrix r(genome(), out.filePath(QStringLiteral("gel.png")), true, true, 640, 480,
-                       3.0, 14.0, 2000.0, 300000.0);
+        EMBL2Spotrix r(genome(), out.filePath(QStringLiteral("gel.png")), true, true, 640, 480, 3.0,
+                       14.0, 2000.0, 300000.0);
         r.setBatchMode(true);
         if (r.saveGel() != 0)
             state.SkipWithError("the run failed");

@@ -39,8 +39,8 @@ QByteArray gunzip(const QString& path)
 
 CombiList readProteome()
 {
-    const QByteArray text =
-        gunzip(QStringLiteral(SPOTRIX_SHARED_DATA "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
+    const QByteArray text = gunzip(QStringLiteral(
+        SPOTRIX_SHARED_DATA "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
     QList<ProteinPtr> proteins;
     QString name;
     QString sequence;
@@ -99,7 +99,8 @@ Project& project()
         auto everything = std::make_shared<ProteinGroupElement>(QStringLiteral("all proteins"));
         everything->addAll(s.all);
         auto secretome = std::make_shared<ProteinGroupElement>(QStringLiteral("secretome"));
-        auto membrane = std::make_shared<ProteinGroupElement>(QStringLiteral("membrane sub proteome"));
+        auto membrane =
+            std::make_shared<ProteinGroupElement>(QStringLiteral("membrane sub proteome"));
         auto landmarks = std::make_shared<ProteinGroupElement>(QStringLiteral("landmarks"));
         QList<ProteinPtr> sec, mem, land;
         for (int i = 0; i < s.all.size(); ++i) {
@@ -125,7 +126,8 @@ Project& project()
 
 bool haveData()
 {
-    return QFile::exists(QStringLiteral(SPOTRIX_SHARED_DATA "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
+    return QFile::exists(QStringLiteral(SPOTRIX_SHARED_DATA
+                                        "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
 }
 
 void BM_SaveProject(benchmark::State& state)
@@ -208,7 +210,8 @@ BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

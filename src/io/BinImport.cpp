@@ -5,8 +5,8 @@
 #include "model/Console.h"
 #include "model/Errors.h"
 #include "model/Progress.h"
-#include "model/simpleMaster.h"
 #include "model/Workers.h"
+#include "model/simpleMaster.h"
 
 #include <QIODevice>
 
@@ -97,7 +97,8 @@ bool BinImport::run()
 
 void BinImport::start()
 {
-    worker_ = std::make_unique<WorkerThread>(QStringLiteral("Reading a protein list"), [this] { run(); });
+    worker_ =
+        std::make_unique<WorkerThread>(QStringLiteral("Reading a protein list"), [this] { run(); });
 }
 
 void BinImport::wait()

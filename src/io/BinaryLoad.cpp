@@ -46,7 +46,8 @@ bool BinaryLoad::run()
         if (monitor_)
             monitor_->close();
         if (failure_) {
-            const QString text = QStringLiteral("Error reading File: ") + QFileInfo(file_).fileName();
+            const QString text =
+                QStringLiteral("Error reading File: ") + QFileInfo(file_).fileName();
             runOnGui([h = failure_, text] { h(text, QStringLiteral("I/O-Error")); });
         }
     }

@@ -89,7 +89,8 @@ bool BinarySave::run()
         if (monitor_)
             monitor_->close();
         if (failure_) {
-            const QString text = QStringLiteral("Error saving File: ") + QFileInfo(file_).fileName();
+            const QString text =
+                QStringLiteral("Error saving File: ") + QFileInfo(file_).fileName();
             runOnGui([h = failure_, text] { h(text, QStringLiteral("I/O-Error")); });
         }
     }

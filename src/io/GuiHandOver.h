@@ -12,8 +12,7 @@ namespace spotrix {
 /// When target is also a QObject (the windows are) the call is dropped if that object has gone
 /// by then; without an application object (a tool that runs everything on one thread) the
 /// call happens at once. A null target is ignored.
-template <class T, class F>
-void handToGui(T* target, F fn)
+template <class T, class F> void handToGui(T* target, F fn)
 {
     if (!target)
         return;
@@ -29,8 +28,7 @@ void handToGui(T* target, F fn)
 }
 
 /// Runs fn() on the GUI thread, or at once when there is no application object.
-template <class F>
-void runOnGui(F fn)
+template <class F> void runOnGui(F fn)
 {
     if (QCoreApplication::instance())
         postToGui(std::move(fn));

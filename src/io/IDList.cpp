@@ -16,8 +16,9 @@ QList<std::int32_t> positionsOf(const CombiList& members, const ProteinPositions
         const int pos = all.indexOf(p);
         if (pos < 0) {
             // a stored position must point into the protein list, or the project cannot load
-            consoleLine(QStringLiteral("Group \"%1\": %2 is not among all proteins and is not saved")
-                            .arg(groupName, p ? p->getShortName() : QStringLiteral("(none)")));
+            consoleLine(
+                QStringLiteral("Group \"%1\": %2 is not among all proteins and is not saved")
+                    .arg(groupName, p ? p->getShortName() : QStringLiteral("(none)")));
             continue;
         }
         positions.append(pos);

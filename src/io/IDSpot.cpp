@@ -9,7 +9,10 @@ namespace spotrix {
 
 namespace {
 
-int roundHalfUp(double v) { return numtext::toInt(std::floor(v + 0.5)); }
+int roundHalfUp(double v)
+{
+    return numtext::toInt(std::floor(v + 0.5));
+}
 
 } // namespace
 

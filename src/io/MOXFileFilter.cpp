@@ -30,8 +30,7 @@ QString MOXFileFilter::nameFilter() const
     QStringList patterns;
     for (const QString& ending : filter_)
         patterns << QLatin1Char('*') + ending;
-    return description_ + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
-           QLatin1Char(')');
+    return description_ + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 } // namespace spotrix

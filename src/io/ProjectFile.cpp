@@ -58,8 +58,8 @@ QString readText16(BigEndianReader& in)
 {
     const std::int16_t n = in.readShort();
     if (n < 0)
-        throw FormatError("project data: negative text length " + std::to_string(n) +
-                          " at byte " + std::to_string(in.position() - 2));
+        throw FormatError("project data: negative text length " + std::to_string(n) + " at byte " +
+                          std::to_string(in.position() - 2));
     return in.readLatin1(n);
 }
 
@@ -163,8 +163,8 @@ struct ZipSourceDeleter {
 
 [[noreturn]] void zipFailure(const char* what, zip_error_t* error)
 {
-    const std::string message = std::string("project container: ") + what + ": " +
-                                zip_error_strerror(error);
+    const std::string message =
+        std::string("project container: ") + what + ": " + zip_error_strerror(error);
     zip_error_fini(error);
     throw FormatError(message);
 }
@@ -304,12 +304,13 @@ QByteArray zlibCompressInBands(const QByteArray& raw, qsizetype rowBytes)
 }
 
 // A plain PNG writer: 8-bit RGB (RGBA when the image has alpha), every row with the Sub filter,
-// zlib level 1 in bands compressed side by side. A gel photograph compresses about as well this way as with adaptive filters,
-// in a fraction of the time.
+// zlib level 1 in bands compressed side by side. A gel photograph compresses about as well this way
+// as with adaptive filters, in a fraction of the time.
 QByteArray encodeImage(const QImage& source)
 {
     const bool alpha = source.hasAlphaChannel();
-    const QImage image = source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QImage image =
+        source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const int w = image.width();
     const int h = image.height();
     const int channels = alpha ? 4 : 3;
@@ -340,9 +341,19 @@ QByteArray encodeImage(const QImage& source)
     const qsizetype compressed = idat.size();
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    const char header[13] = {char(w >> 24), char(w >> 16), char(w >> 8), char(w),
-                             char(h >> 24), char(h >> 16), char(h >> 8), char(h),
-                             8, char(alpha ? 6 : 2), 0, 0, 0};
+    const char header[13] = {char(w >> 24),
+                             char(w >> 16),
+                             char(w >> 8),
+                             char(w),
+                             char(h >> 24),
+                             char(h >> 16),
+                             char(h >> 8),
+                             char(h),
+                             8,
+                             char(alpha ? 6 : 2),
+                             0,
+                             0,
+                             0};
     appendChunk(png, "IHDR", header, 13);
     constexpr qsizetype ChunkBytes = qsizetype(1) << 20;
     for (qsizetype at = 0; at < compressed; at += ChunkBytes)
@@ -395,8 +406,7 @@ void decodeData(QByteArrayView bytes, MOXSave& s, ProgressMonitor* monitor)
     BigEndianReader in(bytes);
     const std::uint8_t version = in.readUnsignedByte();
     if (version != DataVersion)
-        throw FormatError("project data: version " + std::to_string(version) +
-                          " is not supported");
+        throw FormatError("project data: version " + std::to_string(version) + " is not supported");
     std::vector<AminoAcidRow> table(TableRows);
     for (AminoAcidRow& row : table)
         for (float& v : row)

@@ -24,7 +24,10 @@ void writeText32(BigEndianWriter& out, const QString& text)
     out.writeBytes(bytes);
 }
 
-QString twoDecimals(float v) { return numtext::format(double(v), u"0.00"); }
+QString twoDecimals(float v)
+{
+    return numtext::format(double(v), u"0.00");
+}
 
 } // namespace
 
@@ -102,7 +105,10 @@ QString CSVExport::line(const Protein& p)
            p.getAAsequence() + QLatin1Char('\n');
 }
 
-bool CSVExport::hasNext() { return i < list.size(); }
+bool CSVExport::hasNext()
+{
+    return i < list.size();
+}
 
 std::optional<QString> CSVExport::next()
 {

@@ -24,7 +24,10 @@ const QString RootName = QStringLiteral("protein-gel-settings");
 const QString GelName = QStringLiteral("gelsetting");
 const QString ColorStringName = QStringLiteral("color-string");
 
-QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+QString boolText(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 [[noreturn]] void badValue(const QString& name, const QString& value)
 {
@@ -175,7 +178,10 @@ void ProteinGelSettings::write(QIODevice& device) const
         throw IoError("settings file: " + device.errorString().toStdString());
 }
 
-bool ProteinGelSettings::writeXML() const { return writeXML(config_file); }
+bool ProteinGelSettings::writeXML() const
+{
+    return writeXML(config_file);
+}
 
 bool ProteinGelSettings::writeXML(const QString& path) const
 {
@@ -235,7 +241,10 @@ ProteinGelSettings ProteinGelSettings::read(QIODevice& device)
     return result;
 }
 
-std::optional<ProteinGelSettings> ProteinGelSettings::readXML() { return readXML(config_file); }
+std::optional<ProteinGelSettings> ProteinGelSettings::readXML()
+{
+    return readXML(config_file);
+}
 
 std::optional<ProteinGelSettings> ProteinGelSettings::readXML(const QString& path)
 {

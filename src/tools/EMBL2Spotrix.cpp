@@ -48,8 +48,7 @@ std::optional<double> parseNumber(const QString& text)
 }
 
 /// Runs paint with g moved to the region's origin and clipped to it.
-template <class F>
-void inRegion(QPainter& g, const QRect& region, F paint)
+template <class F> void inRegion(QPainter& g, const QRect& region, F paint)
 {
     g.save();
     g.translate(region.topLeft());
@@ -128,8 +127,8 @@ int EMBL2Spotrix::main(const QStringList& args, QTextStream& out)
         return -1;
     }
     out.flush();
-    EMBL2Spotrix renderer(positional.at(0), positional.at(1), true, tmh, 640, 480, ph1, ph2,
-                          mw1, mw2);
+    EMBL2Spotrix renderer(positional.at(0), positional.at(1), true, tmh, 640, 480, ph1, ph2, mw1,
+                          mw2);
     if (positional.size() > 2)
         renderer.setLog(positional.at(2));
     renderer.setBatchMode(true);
@@ -185,8 +184,8 @@ QString EMBL2Spotrix::fileStem(const std::optional<QString>& organism)
     stem.replace(QLatin1Char('/'), QLatin1Char('_'));
     stem.replace(QLatin1Char('\\'), QLatin1Char('_'));
     stem.replace(QChar(0), QLatin1Char('_'));
-    if (stem.isEmpty() || std::all_of(stem.cbegin(), stem.cend(),
-                                      [](QChar c) { return c == QLatin1Char('.'); }))
+    if (stem.isEmpty() ||
+        std::all_of(stem.cbegin(), stem.cend(), [](QChar c) { return c == QLatin1Char('.'); }))
         return UnknownOrganism;
     return stem;
 }
@@ -283,7 +282,8 @@ bool EMBL2Spotrix::writeSummary()
     QFile old(*log_);
     if (old.exists()) {
         if (!old.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            fail(QStringLiteral("Cannot read the summary file %1: %2").arg(*log_, old.errorString()));
+            fail(QStringLiteral("Cannot read the summary file %1: %2")
+                     .arg(*log_, old.errorString()));
             return false;
         }
         QTextStream in(&old);
@@ -394,8 +394,8 @@ void EMBL2Spotrix::paintGel(QPainter& g)
 
     GelView gel(this);
     gel.setGel(GelSetting(mw1_, mw2_, ph1_, ph2_, 1.0f, static_cast<std::int32_t>(GelRgb),
-                          static_cast<std::int32_t>(0xFF000000u), &map_, tmh_, spp_, nullptr,
-                          true, QSize(300, 200), 5));
+                          static_cast<std::int32_t>(0xFF000000u), &map_, tmh_, spp_, nullptr, true,
+                          QSize(300, 200), 5));
     const QSize gelSize(w - wB - 20, h - hA - 20);
     gel.setGelSize(gelSize);
     gel.setSpotSize(5);

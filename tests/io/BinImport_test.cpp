@@ -35,7 +35,10 @@ public:
     bool onGuiThread = false;
 };
 
-QByteArray fromHex(const char* hex) { return QByteArray::fromHex(hex); }
+QByteArray fromHex(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 // The list of one protein: short name ab, name x, sequence mk, pI 5.5, MW 1000, no helices.
 const char* const OneProtein =
@@ -113,10 +116,10 @@ TEST(BinImport, DamagedListHandsBackNothingAndSaysSo)
     threeAnnouncedTwoHeld += fromHex(OneProtein).mid(5);
     const QByteArray cases[] = {
         threeAnnouncedTwoHeld,
-        fromHex("C0 00000001 7FFFFFFF 6162"),            // text count beyond the bytes left
-        fromHex("C0 00000001 FFFFFFFE"),                 // negative text count
-        fromHex("C0 7FFFFFFF"),                          // absurd record count
-        fromHex(OneProtein).left(30),                    // cut inside a record
+        fromHex("C0 00000001 7FFFFFFF 6162"), // text count beyond the bytes left
+        fromHex("C0 00000001 FFFFFFFE"),      // negative text count
+        fromHex("C0 7FFFFFFF"),               // absurd record count
+        fromHex(OneProtein).left(30),         // cut inside a record
         QByteArray(),
     };
     for (const QByteArray& bytes : cases) {

@@ -78,12 +78,11 @@ struct Failure {
 
 ProteinPtr richProtein(int i)
 {
-    auto p = std::make_shared<Protein>(QStringLiteral("protein %1").arg(i),
-                                       i % 2 ? QStringLiteral("gen%1").arg(i) : QString(),
-                                       QStringLiteral("Escherichia coli"),
-                                       QStringLiteral("MKVLAAGIVALLLAAGCSSSK").repeated(i + 1),
-                                       4.0f + 0.25f * i, 10000.0f + 17.5f * i, qint16(i % 4),
-                                       QStringLiteral("P%1").arg(10000 + i));
+    auto p = std::make_shared<Protein>(
+        QStringLiteral("protein %1").arg(i), i % 2 ? QStringLiteral("gen%1").arg(i) : QString(),
+        QStringLiteral("Escherichia coli"), QStringLiteral("MKVLAAGIVALLLAAGCSSSK").repeated(i + 1),
+        4.0f + 0.25f * i, 10000.0f + 17.5f * i, qint16(i % 4),
+        QStringLiteral("P%1").arg(10000 + i));
     p->setID(1000 + i);
     p->setLocusTag(QStringLiteral("b%1").arg(i, 4, 10, QLatin1Char('0')));
     p->setDataSource(qint16(i % 5));
@@ -193,8 +192,7 @@ TEST(BinarySave, ProjectRoundTripRestoresEveryField)
     TestMaster master;
     master.groups.add(state.groups.get(1));
     auto saveMonitor = std::make_shared<RecordingMonitor>();
-    BinarySave save(state.groups, state.all, state.onGel, &state.spots, state.image,
-                    state.setting);
+    BinarySave save(state.groups, state.all, state.onGel, &state.spots, state.image, state.setting);
     save.startExport(&master, path, saveMonitor);
     ASSERT_TRUE(waitFor([&] { return master.unlocks == 1; }));
     save.wait();
@@ -217,7 +215,8 @@ TEST(BinarySave, ProjectRoundTripRestoresEveryField)
         expectSameProtein(*back.getAllProteins().get(i), *state.all.get(i));
     EXPECT_FALSE(back.areAllProteinsVisible());
     ASSERT_EQ(back.getGroups().size(), 2);
-    const ProteinGroupElementPtr secretome = back.getGroups()[0].getPGroupElement(back.getAllProteins());
+    const ProteinGroupElementPtr secretome =
+        back.getGroups()[0].getPGroupElement(back.getAllProteins());
     EXPECT_EQ(secretome->getGroupName(), QStringLiteral("secretome"));
     EXPECT_EQ(secretome->getColor(), std::optional<ArgbColor>(argb(200, 10, 20)));
     EXPECT_EQ(secretome->getTransparency(), 0.5f);
@@ -334,7 +333,8 @@ TEST(BinaryLoad, UnreadableProjectHandsNothingOverAndKeepsTheTable)
         load.wait();
         QCoreApplication::processEvents();
         EXPECT_EQ(master.saves, 0);
-        EXPECT_EQ(failure.text, QStringLiteral("Error reading File: ") + QFileInfo(file).fileName());
+        EXPECT_EQ(failure.text,
+                  QStringLiteral("Error reading File: ") + QFileInfo(file).fileName());
         EXPECT_EQ(failure.title, QStringLiteral("I/O-Error"));
         EXPECT_EQ(IEPMWCalculator::getpKsMW(), original);
     }

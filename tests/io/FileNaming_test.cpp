@@ -6,7 +6,10 @@ struct EndingCase {
     QString path, ending, expected;
 };
 
-inline void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.path.toStdString(); }
+inline void PrintTo(const EndingCase& c, std::ostream* os)
+{
+    *os << c.path.toStdString();
+}
 
 class WithEnding : public testing::TestWithParam<EndingCase> {};
 

@@ -111,7 +111,10 @@ struct SpotCase {
     int expectedX, expectedY;
 };
 
-inline void PrintTo(const SpotCase& c, std::ostream* os) { *os << c.x << "," << c.y; }
+inline void PrintTo(const SpotCase& c, std::ostream* os)
+{
+    *os << c.x << "," << c.y;
+}
 
 class IDSpotGetSpot : public testing::TestWithParam<SpotCase> {};
 

@@ -18,12 +18,26 @@ namespace {
 // Big-endian bytes written by hand, independent of the writer under test.
 struct Bytes {
     QByteArray b;
-    Bytes& u8(int v) { b.append(char(v & 0xFF)); return *this; }
+    Bytes& u8(int v)
+    {
+        b.append(char(v & 0xFF));
+        return *this;
+    }
     Bytes& i16(int v) { return u8(v >> 8).u8(v); }
     Bytes& i32(quint32 v) { return u8(v >> 24).u8(v >> 16).u8(v >> 8).u8(v); }
     Bytes& i64(quint64 v) { return i32(quint32(v >> 32)).i32(quint32(v)); }
-    Bytes& f32(float f) { quint32 v; std::memcpy(&v, &f, 4); return i32(v); }
-    Bytes& text16(const char* s) { i16(int(std::strlen(s))); b.append(s); return *this; }
+    Bytes& f32(float f)
+    {
+        quint32 v;
+        std::memcpy(&v, &f, 4);
+        return i32(v);
+    }
+    Bytes& text16(const char* s)
+    {
+        i16(int(std::strlen(s)));
+        b.append(s);
+        return *this;
+    }
 };
 
 MOXSave emptyProject()
@@ -39,13 +53,23 @@ QByteArray plainRecord(qint64 id)
 {
     return Bytes()
         .i64(quint64(id))
-        .text16("").text16("").i16(0)      // accession, organism, data source
-        .text16("x").text16("x").text16("") // name, short name (falls back to the name), locus
-        .i32(0)                            // sequence
-        .f32(5.5f).f32(1000.0f).f32(-1.0f) // pI, MW, CAI
-        .u8(0).u8(0).u8(0)                 // cleaved, no mature values, no colour
-        .i16(-1)                           // helices not predicted
-        .u8(0).u8(0).u8(1)                 // marked, label, visible
+        .text16("")
+        .text16("")
+        .i16(0) // accession, organism, data source
+        .text16("x")
+        .text16("x")
+        .text16("") // name, short name (falls back to the name), locus
+        .i32(0)     // sequence
+        .f32(5.5f)
+        .f32(1000.0f)
+        .f32(-1.0f) // pI, MW, CAI
+        .u8(0)
+        .u8(0)
+        .u8(0)   // cleaved, no mature values, no colour
+        .i16(-1) // helices not predicted
+        .u8(0)
+        .u8(0)
+        .u8(1) // marked, label, visible
         .b;
 }
 
@@ -139,15 +163,21 @@ TEST(ProjectFile, ProteinRecordsGroupsAndPlottedListAsBytes)
     onGel.setExpProteins({1});
     s.setProteinsOnGel(onGel);
 
-    const QByteArray expected = Bytes()
-                                    .i32(2)
-                                    .b + plainRecord(0x0102030405060708) + plainRecord(7) +
+    const QByteArray expected = Bytes().i32(2).b + plainRecord(0x0102030405060708) +
+                                plainRecord(7) +
                                 Bytes()
                                     .i32(1)
-                                    .text16("ab").f32(0.5f).i32(0xFF00FF00u).u8(0)
-                                    .i32(2).i32(1).i32(0)
-                                    .i32(1).i32(1)
-                                    .b + gelBlock(GelSetting::getInstance());
+                                    .text16("ab")
+                                    .f32(0.5f)
+                                    .i32(0xFF00FF00u)
+                                    .u8(0)
+                                    .i32(2)
+                                    .i32(1)
+                                    .i32(0)
+                                    .i32(1)
+                                    .i32(1)
+                                    .b +
+                                gelBlock(GelSetting::getInstance());
     const QByteArray data = project::encodeData(s);
     EXPECT_EQ(plainRecord(7).size(), 46);
     EXPECT_EQ(data.mid(242).toHex(' ').toStdString(), expected.toHex(' ').toStdString());
@@ -167,13 +197,31 @@ TEST(ProjectFile, OptionalBlocksFollowTheirFlags)
     s.setAllProteins(CombiList({p}));
     const QByteArray record = project::encodeData(s).mid(246, 46 + 2 + 16 + 4);
     const QByteArray expected = Bytes()
-                                    .i64(1).text16("").text16("").i16(0)
-                                    .text16("x").text16("x").text16("")
-                                    .i32(2).u8('m').u8('k')
-                                    .f32(5.5f).f32(1000.0f).f32(-1.0f)
-                                    .u8(1).u8(1).f32(4.0f).f32(800.0f).i32(1).f32(0.75f)
-                                    .u8(1).i32(0x00ABCDEFu)
-                                    .i16(3).u8(0).u8(0).u8(1)
+                                    .i64(1)
+                                    .text16("")
+                                    .text16("")
+                                    .i16(0)
+                                    .text16("x")
+                                    .text16("x")
+                                    .text16("")
+                                    .i32(2)
+                                    .u8('m')
+                                    .u8('k')
+                                    .f32(5.5f)
+                                    .f32(1000.0f)
+                                    .f32(-1.0f)
+                                    .u8(1)
+                                    .u8(1)
+                                    .f32(4.0f)
+                                    .f32(800.0f)
+                                    .i32(1)
+                                    .f32(0.75f)
+                                    .u8(1)
+                                    .i32(0x00ABCDEFu)
+                                    .i16(3)
+                                    .u8(0)
+                                    .u8(0)
+                                    .u8(1)
                                     .b;
     EXPECT_EQ(record.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
 
@@ -201,8 +249,12 @@ TEST(ProjectFile, SpotsAsBytes)
     const QList<IDSpot> spots{IDSpot(3, 1.5, -2.0), IDSpot(0, 100.0, 200.25)};
     const QByteArray expected = Bytes()
                                     .i32(2)
-                                    .i64(0x3FF8000000000000).i64(0xC000000000000000).i32(3)
-                                    .i64(0x4059000000000000).i64(0x4069080000000000).i32(0)
+                                    .i64(0x3FF8000000000000)
+                                    .i64(0xC000000000000000)
+                                    .i32(3)
+                                    .i64(0x4059000000000000)
+                                    .i64(0x4069080000000000)
+                                    .i32(0)
                                     .b;
     EXPECT_EQ(project::encodeSpots(spots), expected);
     EXPECT_EQ(project::decodeSpots(expected), spots);
@@ -234,13 +286,15 @@ TEST(ProjectFile, ImagesComeBackPixelForPixel)
     for (QImage* image : {&translucent, &single, &tall})
         for (int y = 0; y < image->height(); ++y)
             for (int x = 0; x < image->width(); ++x)
-                image->setPixel(x, y, qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256,
-                                            image->hasAlphaChannel() ? (x + y) * 5 % 256 : 255));
+                image->setPixel(x, y,
+                                qRgba(x * 7 % 256, y * 13 % 256, (x ^ y) % 256,
+                                      image->hasAlphaChannel() ? (x + y) * 5 % 256 : 255));
     for (const QImage& image : {translucent, single, tall}) {
         MOXSave s = emptyProject();
         s.setImage(image);
         const QImage back = project::decodeContainer(project::encodeContainer(s)).getImage();
-        EXPECT_EQ(back.convertToFormat(image.format()), image) << image.width() << "x" << image.height();
+        EXPECT_EQ(back.convertToFormat(image.format()), image)
+            << image.width() << "x" << image.height();
     }
 }
 
@@ -283,7 +337,10 @@ struct DamagedData {
     QByteArray replacement;
 };
 
-inline void PrintTo(const DamagedData& c, std::ostream* os) { *os << c.label; }
+inline void PrintTo(const DamagedData& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class ProjectFileRejects : public testing::TestWithParam<DamagedData> {};
 
@@ -306,25 +363,23 @@ TEST_P(ProjectFileRejects, DamagedDataWithoutAllocatingOrCrashing)
     EXPECT_THROW(project::decodeData(data, back), FormatError);
 }
 
-constexpr qsizetype Proteins = 242;           // protein count
+constexpr qsizetype Proteins = 242;            // protein count
 constexpr qsizetype Groups = 242 + 4 + 2 * 46; // group count
-constexpr qsizetype Gel = -61;                // the gel-settings block
+constexpr qsizetype Gel = -61;                 // the gel-settings block
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, ProjectFileRejects,
-    testing::Values(DamagedData{"version 2", 0, Bytes().u8(2).b},
-                    DamagedData{"absurd protein count", Proteins, Bytes().i32(0x7FFFFFFF).b},
-                    DamagedData{"negative protein count", Proteins, Bytes().i32(0xFFFFFFFF).b},
-                    DamagedData{"negative text length", Proteins + 4 + 8, Bytes().i16(-2).b},
-                    DamagedData{"huge sequence length", Proteins + 4 + 22,
-                                Bytes().i32(0x10000000).b},
-                    DamagedData{"absurd group count", Groups, Bytes().i32(0x01000000).b},
-                    DamagedData{"group member outside the list", Groups + 4 + 18 + 13,
-                                Bytes().i32(2).b},
-                    DamagedData{"negative group member", Groups + 4 + 18 + 13,
-                                Bytes().i32(0xFFFFFFFF).b},
-                    DamagedData{"plotted protein outside the list", Gel - 4, Bytes().i32(5).b},
-                    DamagedData{"negative colour-string length", Gel + 44, Bytes().i16(-1).b}),
+    testing::Values(
+        DamagedData{"version 2", 0, Bytes().u8(2).b},
+        DamagedData{"absurd protein count", Proteins, Bytes().i32(0x7FFFFFFF).b},
+        DamagedData{"negative protein count", Proteins, Bytes().i32(0xFFFFFFFF).b},
+        DamagedData{"negative text length", Proteins + 4 + 8, Bytes().i16(-2).b},
+        DamagedData{"huge sequence length", Proteins + 4 + 22, Bytes().i32(0x10000000).b},
+        DamagedData{"absurd group count", Groups, Bytes().i32(0x01000000).b},
+        DamagedData{"group member outside the list", Groups + 4 + 18 + 13, Bytes().i32(2).b},
+        DamagedData{"negative group member", Groups + 4 + 18 + 13, Bytes().i32(0xFFFFFFFF).b},
+        DamagedData{"plotted protein outside the list", Gel - 4, Bytes().i32(5).b},
+        DamagedData{"negative colour-string length", Gel + 44, Bytes().i16(-1).b}),
     [](const testing::TestParamInfo<DamagedData>& info) {
         std::string s = info.param.label;
         for (char& ch : s)
@@ -341,8 +396,8 @@ TEST(ProjectFile, DamagedContainersAreReadErrors)
     QByteArray badVersion = data;
     badVersion[0] = 2;
     const QList<std::pair<const char*, QByteArray>> cases[] = {
-        {{"image.png", QByteArray()}},                              // no project data
-        {{"MOX.bin", badVersion}},                                  // unknown version
+        {{"image.png", QByteArray()}}, // no project data
+        {{"MOX.bin", badVersion}},     // unknown version
         {{"MOX.bin", data}, {"spots.bin", project::encodeSpots({IDSpot(1, 0, 0)})}},
         {{"MOX.bin", data}, {"spots.bin", QByteArray("\0\0\0\5", 4)}},
         {{"MOX.bin", data}, {"image.png", QByteArray("not a picture")}},

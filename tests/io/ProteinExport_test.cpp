@@ -126,20 +126,25 @@ TEST(ProteinExport, FailedWriteShowsTheSaveError)
 {
     QTemporaryDir dir;
     ScriptedPrompts prompts;
-    CSVExport(&prompts, CombiList({abProtein()})).writeData(dir.filePath(QStringLiteral("no/t.csv")));
+    CSVExport(&prompts, CombiList({abProtein()}))
+        .writeData(dir.filePath(QStringLiteral("no/t.csv")));
     BinExport(&prompts, CombiList({abProtein()})).writeData(dir.path());
-    EXPECT_EQ(prompts.errors, QStringList({"Error saving data !|Error", "Error saving data !|Error"}));
+    EXPECT_EQ(prompts.errors,
+              QStringList({"Error saving data !|Error", "Error saving data !|Error"}));
 }
 
 struct FileChoice {
-    QString chosen;      // relative to the temporary folder; empty = cancelled
+    QString chosen; // relative to the temporary folder; empty = cancelled
     bool targetExists;
     bool answerYes;
-    QString expected;    // relative; empty = none
+    QString expected; // relative; empty = none
     bool asked;
 };
 
-inline void PrintTo(const FileChoice& c, std::ostream* os) { *os << c.chosen.toStdString() << (c.targetExists ? " (exists)" : ""); }
+inline void PrintTo(const FileChoice& c, std::ostream* os)
+{
+    *os << c.chosen.toStdString() << (c.targetExists ? " (exists)" : "");
+}
 
 class ProteinExportGetFile : public testing::TestWithParam<FileChoice> {};
 

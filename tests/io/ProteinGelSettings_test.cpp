@@ -57,7 +57,8 @@ ProteinGelSettings readFromBytes(const QByteArray& bytes)
 
 TEST(ProteinGelSettings, RoundTripKeepsEveryValue)
 {
-    ProteinGelSettings s(QStringLiteral("/home/jörg/in"), QStringLiteral("/tmp/out dir"), unusualGel());
+    ProteinGelSettings s(QStringLiteral("/home/jörg/in"), QStringLiteral("/tmp/out dir"),
+                         unusualGel());
     s.setLaf(QStringLiteral("Fusion"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mox.conf"));
@@ -142,7 +143,10 @@ struct BadDocument {
     QByteArray bytes;
 };
 
-inline void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.label; }
+inline void PrintTo(const BadDocument& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class ProteinGelSettingsRejects : public testing::TestWithParam<BadDocument> {};
 
@@ -161,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, ProteinGelSettingsRejects,
     testing::Values(
         BadDocument{"other root", "<settings><rcin>a</rcin></settings>"},
-        BadDocument{"not xml", "rcin=/home"},
-        BadDocument{"empty", ""},
+        BadDocument{"not xml", "rcin=/home"}, BadDocument{"empty", ""},
         BadDocument{"unclosed", "<protein-gel-settings><rcin>a</rcin>"},
         BadDocument{"bad boolean", "<protein-gel-settings><gelsetting AAStatus=\"yes\"/>"
                                    "</protein-gel-settings>"},

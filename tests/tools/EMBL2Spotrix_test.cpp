@@ -35,12 +35,16 @@ ToolRun runTool(const QStringList& args, const QString& workDir = {})
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-QString fixture() { return test::fixturePath(QStringLiteral("tools/embl2spotrix/ecoli-excerpt.embl")); }
+QString fixture()
+{
+    return test::fixturePath(QStringLiteral("tools/embl2spotrix/ecoli-excerpt.embl"));
+}
 
 QString readText(const QString& path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
+                                       : QStringLiteral("<missing>");
 }
 
 int nonBackgroundPixels(const QImage& image, const QRect& area)
@@ -86,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{QStringLiteral("a b/c d"), QStringLiteral("a b_c d")},
                     StemCase{QStringLiteral("x/../../y"), QStringLiteral("x_.._.._y")},
                     StemCase{QStringLiteral("..\\x"), QStringLiteral(".._x")},
-                    StemCase{QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a_b")},
+                    StemCase{QStringLiteral("a") + QChar(0) + QStringLiteral("b"),
+                             QStringLiteral("a_b")},
                     StemCase{QStringLiteral(".."), QStringLiteral("unknown organism")},
                     StemCase{QString(), QStringLiteral("unknown organism")},
                     StemCase{std::nullopt, QStringLiteral("unknown organism")}));
@@ -107,8 +112,8 @@ TEST(EMBL2Spotrix, PaintsOnlyProteinsWithASignalPeptide)
 {
     QTemporaryDir dir;
     const auto paintWith = [&dir](float cleavage) {
-        EMBL2Spotrix r(QString(), dir.filePath(QStringLiteral("g.png")), true, false, 640, 480,
-                       3.0, 14.0, 2000.0, 300000.0);
+        EMBL2Spotrix r(QString(), dir.filePath(QStringLiteral("g.png")), true, false, 640, 480, 3.0,
+                       14.0, 2000.0, 300000.0);
         r.getVisibleProteins().add(protein(8.5f, 25000.0f, cleavage, 0));
         QImage image(640, 480, QImage::Format_RGB32);
         QPainter g(&image);
@@ -142,13 +147,14 @@ TEST(EMBL2Spotrix, UsageErrorsPrintTheUsageText)
 TEST(EMBL2Spotrix, ExtraArgumentPrintsTheUsageAndTheRunGoesOn)
 {
     QTemporaryDir dir;
-    const ToolRun r = runTool({fixture(), QStringLiteral("-p"), QStringLiteral("4"), QStringLiteral("9.5"),
-                           dir.filePath(QStringLiteral("x.png")), dir.filePath(QStringLiteral("s.txt")),
-                           QStringLiteral("extra")});
+    const ToolRun r = runTool({fixture(), QStringLiteral("-p"), QStringLiteral("4"),
+                               QStringLiteral("9.5"), dir.filePath(QStringLiteral("x.png")),
+                               dir.filePath(QStringLiteral("s.txt")), QStringLiteral("extra")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(EMBL2Spotrix::usage()));
     EXPECT_TRUE(QFile::exists(dir.filePath(Organism + QStringLiteral(".png"))));
-    EXPECT_TRUE(readText(dir.filePath(QStringLiteral("s.txt"))).startsWith(Organism + QStringLiteral("|10|")));
+    EXPECT_TRUE(readText(dir.filePath(QStringLiteral("s.txt")))
+                    .startsWith(Organism + QStringLiteral("|10|")));
 }
 
 TEST(EMBL2Spotrix, NamesTheOutputAfterTheOrganismAndMergesLaterRuns)
@@ -162,7 +168,8 @@ TEST(EMBL2Spotrix, NamesTheOutputAfterTheOrganismAndMergesLaterRuns)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("Other organism|3|1|1|0\n");
     }
-    const ToolRun first = runTool({QStringLiteral("-t"), fixture(), out + QStringLiteral("/x.png"), summary});
+    const ToolRun first =
+        runTool({QStringLiteral("-t"), fixture(), out + QStringLiteral("/x.png"), summary});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/x.png")));
     const QImage image(out + QLatin1Char('/') + Organism + QStringLiteral(".png"));
@@ -203,7 +210,8 @@ TEST(EMBL2Spotrix, UnreadablePreviousProjectStaysAndTheRunGoesToNumberedNames)
 {
     QTemporaryDir dir;
     const QString stem = dir.filePath(Organism);
-    for (const QString& ending : {QStringLiteral(".png"), QStringLiteral(".mox"), QStringLiteral(".1.png")}) {
+    for (const QString& ending :
+         {QStringLiteral(".png"), QStringLiteral(".mox"), QStringLiteral(".1.png")}) {
         QFile f(stem + ending);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
@@ -227,7 +235,10 @@ TEST(EMBL2Spotrix, InputThatIsNoEmblFileFails)
         f.write(">x\nMKV\n");
     }
     EXPECT_EQ(runTool({fasta, dir.filePath(QStringLiteral("x.png"))}).status, 1);
-    EXPECT_EQ(runTool({dir.filePath(QStringLiteral("missing.embl")), dir.filePath(QStringLiteral("x.png"))}).status, 1);
+    EXPECT_EQ(runTool({dir.filePath(QStringLiteral("missing.embl")),
+                       dir.filePath(QStringLiteral("x.png"))})
+                  .status,
+              1);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"in.fasta"}));
 }
 
@@ -251,7 +262,8 @@ TEST(EMBL2Spotrix, RendersTheWholeEColiGenome)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(embl);
     }
-    const ToolRun r = runTool({QStringLiteral("-t"), input, dir.filePath(QStringLiteral("gel.png"))});
+    const ToolRun r =
+        runTool({QStringLiteral("-t"), input, dir.filePath(QStringLiteral("gel.png"))});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(QImage(dir.filePath(Organism + QStringLiteral(".png"))).size(), QSize(640, 480));
     const MOXSave back = project::readFile(dir.filePath(Organism + QStringLiteral(".mox")));
