@@ -48,6 +48,10 @@ ColorMap::ColorMap(const QString& colorString, int maxColors)
     if (interval_count_ == 0)
         throw FormatError("colour string \"" + colorString.toStdString()
                           + "\" needs at least two colour letters");
+    // the count comes from settings and project files; a ramp never needs more colours
+    if (maxColors > MaxTableColors)
+        throw FormatError("colour map of " + std::to_string(maxColors)
+                          + " colours; at most " + std::to_string(MaxTableColors) + " allowed");
     std::vector<Rgb> anchors(colorString.size());
     for (qsizetype i = 0; i < colorString.size(); ++i) {
         if (!anchorColour(colorString[i], anchors[i]))

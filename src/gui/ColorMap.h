@@ -16,7 +16,11 @@ namespace spotrix {
 /// Plain value type; not thread-safe for concurrent writes.
 class ColorMap {
 public:
-    /// @throws FormatError for a letter outside the anchor set or a one-letter string.
+    /// Largest colour table a map may have.
+    static constexpr int MaxTableColors = 1 << 20;
+
+    /// @throws FormatError for a letter outside the anchor set, a one-letter string or more
+    /// than MaxTableColors colours.
     ColorMap(const QString& colorString, int maxColors);
 
     [[nodiscard]] int size() const { return static_cast<int>(table_.size()); }

@@ -38,6 +38,9 @@ PlacedValues placedValues(const Protein& p)
 }
 
 constexpr int MaxSpriteSize = 256;
+constexpr int MaxStoredGelSide = 16384;
+// keeps the ellipse's box inside the int range whatever the size factor gives
+constexpr int MaxSpotSize = 1 << 16;
 constexpr int MaxSprites = 4096;
 
 // Sprites give the same pixels as filling the ellipse directly only on a raster device
@@ -59,6 +62,7 @@ void GelView::fillSpot(QPainter& g, bool sprites, int x, int y, int size, const 
 {
     if (size <= 0)
         return;
+    size = std::min(size, MaxSpotSize);
     const QRect box(x - size / 2, y - size / 2, size, size);
     QColor c = colour;
     c.setAlphaF(std::clamp(static_cast<float>(c.alphaF()) * opacity, 0.0f, 1.0f));
@@ -161,8 +165,10 @@ void GelView::setGel(const GelSetting& s)
     ph1_ = s.getpH1();
     ph2_ = s.getpH2();
     spot_size_ = s.getSpotSize();
-    if (const auto size = s.getSize())
-        setGelSize(*size);
+    if (const auto size = s.getSize()) {
+        // sizes come from project and settings files: never allocate beyond a sane picture
+        setGelSize(size->boundedTo(QSize(MaxStoredGelSide, MaxStoredGelSide)));
+    }
     correction = s.getCorrection();
     setGelColor(opaque(s.getGelColor()));
     spot_color_ = opaque(s.getSpotColor());

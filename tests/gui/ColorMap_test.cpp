@@ -102,6 +102,13 @@ TEST(ColorMap, RefusesStringsThatCannotMakeARamp)
     EXPECT_THROW(ColorMap(QStringLiteral("r g"), 100), spotrix::FormatError);
 }
 
+TEST(ColorMap, RefusesTablesBeyondTheLimit)
+{
+    EXPECT_THROW(ColorMap(QStringLiteral("rg"), ColorMap::MaxTableColors + 1), spotrix::FormatError);
+    EXPECT_EQ(ColorMap(QStringLiteral("rg"), 0).size(), 0);
+    EXPECT_FALSE(ColorMap(QStringLiteral("rg"), -3).getColor(1.0f).isValid());
+}
+
 TEST(ColorMap, EmptyStringGivesNoColours)
 {
     const ColorMap map(QString(), 100);

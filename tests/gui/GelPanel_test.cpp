@@ -245,6 +245,24 @@ TEST_F(GelPanelMouse, MoveDragShiftsTheViewWithTheMouse)
     EXPECT_GT(g->mass2(), g->mass1());
 }
 
+TEST_F(GelPanelMouse, EnteringTheGelShowsTheCursorOfTheMode)
+{
+    const auto enter = [this](int mode) {
+        events.setMDMode(mode);
+        QEvent e(QEvent::Enter);
+        QApplication::sendEvent(g, &e);
+        return g->cursor().shape();
+    };
+    events.setZoomCursor(QCursor(Qt::CrossCursor));
+    EXPECT_EQ(enter(GelPanelEvents::ZOOM), Qt::CrossCursor);
+    EXPECT_EQ(enter(GelPanelEvents::SELECT), Qt::CrossCursor);
+    EXPECT_EQ(enter(GelPanelEvents::MOVE), Qt::SizeAllCursor);
+    EXPECT_EQ(enter(GelPanelEvents::ZOOMIN), Qt::SizeAllCursor);   // none set: unchanged
+    EXPECT_EQ(enter(GelPanelEvents::NOTHING), Qt::ArrowCursor);
+    events.setZoominCursor(QCursor(Qt::PointingHandCursor));
+    EXPECT_EQ(enter(GelPanelEvents::ZOOMIN), Qt::PointingHandCursor);
+}
+
 TEST_F(GelPanelMouse, MouseMoveShowsPhAndKda)
 {
     QLineEdit ph, mw;

@@ -425,6 +425,20 @@ TEST_F(GelPixels, CalibrationDerivesTheRangeFromTwoMarkers)
     EXPECT_TRUE(gel.getActualSetting()->isCalibration());
 }
 
+TEST_F(GelPixels, HostileStoredSettingsStayPaintable)
+{
+    spotrix::GelSetting s = GelView::getDefaultGelSetting();
+    s.setSize(QSize(2000000000, 300));
+    s.setMaxColors(2000000000);
+    s.setSpotSize(2000000000);
+    gel.setGel(s);
+    EXPECT_LE(gel.gelWidth(), 16384);
+    EXPECT_FALSE(gel.getMembraneColorMap().has_value());
+    gel.setGelSize(QSize(60, 40));
+    master.add(8.5f, 24494.897f);
+    EXPECT_EQ(paint().pixel(30, 20), qRgb(0, 0, 0));
+}
+
 TEST_F(GelPixels, StoredSettingsRoundTripThroughTheGel)
 {
     spotrix::GelSetting s = GelView::getDefaultGelSetting();
