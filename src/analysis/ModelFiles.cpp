@@ -267,12 +267,12 @@ phmm::TMHSearch readTMHSearch(QByteArrayView bytes)
     // Work matrices belong to one session's forward/backward runs; a model file never has them.
     require(!sequence && !anyMatrix, "stored forward/backward matrices");
 
+    // the search scores against the background, so a helix model without one is unusable
+    require(bg.has_value(), "background probabilities missing");
     auto dp = std::make_shared<phmm::DynamicProgrammingMatrix>(readProfileHMM(hmmBytes));
-    if (bg) {
-        require(static_cast<int>(bg->size()) == dp->model().getAlphabetSize(), "background size");
-        requireNumbers(*bg, true, "background probabilities");
-        dp->setBackgroundProbabilities(*bg);
-    }
+    require(static_cast<int>(bg->size()) == dp->model().getAlphabetSize(), "background size");
+    requireNumbers(*bg, true, "background probabilities");
+    dp->setBackgroundProbabilities(*bg);
     return phmm::TMHSearch(std::move(dp), cutoff, accuracy);
 }
 

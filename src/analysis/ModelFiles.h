@@ -22,7 +22,8 @@ class QIODevice;
 ///     "TMHSearch"      dp object, cutoff double, accuracy double
 ///     "DynamicProgrammingMatrix"
 ///                      hmm object, sequence string?, fdmmx fdimx fddmx bdmmx bddmx bdimx
-///                      double[][]? (always absent in model files), bgprob double[]?
+///                      double[][]? (always absent in model files), bgprob double[]
+///                      (present in model files)
 ///     "ProfileHMM"     size int, transss transee double, trans double[][] (K+1 x 7),
 ///                      emis double[][] (2(K+1) rows: match p, then insert p, of A values),
 ///                      semis eemis double[], alpsize int, alphabet string,
