@@ -33,52 +33,77 @@ struct FastaRecord {
     QString sequence;
 };
 
-// Builds one extProtein per record (pI and MW computed by the constructor) and appends them in
-// record order. The records are shared out among threads; afterwards the ids the proteins took
-// are handed out again in record order, so they follow the file as if built one by one.
-void buildProteins(const std::vector<FastaRecord>& records, QList<ProteinPtr>& out)
-{
-    const std::size_t n = records.size();
-    std::vector<ProteinPtr> built(n);
-    const auto buildRange = [&records, &built](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            built[i] = std::make_shared<extProtein>(records[i].header, records[i].sequence);
-    };
-    const unsigned threads = unsigned(std::min<std::size_t>(
-        std::min(std::max(1u, std::thread::hardware_concurrency()), MaxThreads),
-        std::max<std::size_t>(1, n / RecordsPerThread)));
-    if (threads <= 1) {
-        buildRange(0, n);
-    } else {
-        std::vector<std::exception_ptr> failures(threads);
-        std::vector<std::thread> workers;
-        workers.reserve(threads);
+// Builds one extProtein per record of a batch (pI and MW computed by the constructor) on
+// several threads while the reader goes on with the next batch. One batch is in flight at a
+// time; finish() hands its proteins back in record order, with the ids they took handed out
+// again in that order, so that ids follow the file as if the records were built one by one.
+class BatchBuilder {
+public:
+    BatchBuilder() = default;
+    BatchBuilder(const BatchBuilder&) = delete;
+    BatchBuilder& operator=(const BatchBuilder&) = delete;
+    ~BatchBuilder()
+    {
+        for (std::thread& w : workers_)
+            w.join();
+    }
+
+    [[nodiscard]] bool busy() const { return !records_.empty(); }
+
+    void start(std::vector<FastaRecord> records)
+    {
+        records_ = std::move(records);
+        const std::size_t n = records_.size();
+        built_.assign(n, nullptr);
+        const unsigned threads = unsigned(std::min<std::size_t>(
+            std::min(std::max(1u, std::thread::hardware_concurrency()), MaxThreads),
+            std::max<std::size_t>(1, n / RecordsPerThread)));
+        failures_.assign(threads, nullptr);
         for (unsigned t = 0; t < threads; ++t) {
-            workers.emplace_back([&buildRange, &failures, t, threads, n] {
+            workers_.emplace_back([this, t, threads, n] {
                 try {
-                    buildRange(n * t / threads, n * (t + 1) / threads);
+                    for (std::size_t i = n * t / threads; i < n * (t + 1) / threads; ++i)
+                        built_[i] = std::make_shared<extProtein>(records_[i].header,
+                            records_[i].sequence);
                 } catch (...) {
-                    failures[t] = std::current_exception();
+                    failures_[t] = std::current_exception();
                 }
             });
         }
-        for (std::thread& w : workers)
+    }
+
+    /// Waits for the batch in flight and appends its proteins; returns how many.
+    /// @throws whatever building a protein threw.
+    std::size_t finish(QList<ProteinPtr>& out)
+    {
+        for (std::thread& w : workers_)
             w.join();
-        for (const std::exception_ptr& f : failures)
+        workers_.clear();
+        records_.clear();
+        for (const std::exception_ptr& f : failures_)
             if (f)
                 std::rethrow_exception(f);
         std::vector<qint64> ids;
-        ids.reserve(n);
-        for (const ProteinPtr& p : built)
+        ids.reserve(built_.size());
+        for (const ProteinPtr& p : built_)
             ids.push_back(p->getID());
         std::sort(ids.begin(), ids.end());
-        for (std::size_t i = 0; i < n; ++i)
-            built[i]->setID(ids[i]);
+        for (std::size_t i = 0; i < built_.size(); ++i)
+            built_[i]->setID(ids[i]);
+        out.reserve(out.size() + qsizetype(built_.size()));
+        for (ProteinPtr& p : built_)
+            out.append(std::move(p));
+        const std::size_t n = built_.size();
+        built_.clear();
+        return n;
     }
-    out.reserve(out.size() + qsizetype(n));
-    for (ProteinPtr& p : built)
-        out.append(std::move(p));
-}
+
+private:
+    std::vector<FastaRecord> records_;
+    std::vector<ProteinPtr> built_;
+    std::vector<std::exception_ptr> failures_;
+    std::vector<std::thread> workers_;
+};
 
 void reportFailure(ImportAcceptor* acceptor, const char* cause)
 {
@@ -111,22 +136,30 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
         monitor->setMaximum(int(std::min<qint64>(sourceLength / BytesPerRecord,
             std::numeric_limits<int>::max())));
 
-    // Records are collected in batches and their proteins built together, so that pI and MW
-    // of one batch are computed on several cores. Progress still counts single records.
+    // Records are collected in batches; the proteins of one batch are built on several cores
+    // while the next batch is read. Progress still counts single records, and the record that
+    // ends the source is not counted.
     std::vector<FastaRecord> pending;
+    BatchBuilder builder;
     int count = 0;
-    const auto flush = [&pending, &out, &count, monitor](bool lastIsFinal) {
-        buildProteins(pending, out);
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            if (lastIsFinal && i + 1 == pending.size())
-                break;                  // the record that ends the source is not counted
+    const auto report = [&count, monitor](std::size_t records) {
+        for (std::size_t i = 0; i < records; ++i) {
             ++count;
             if (count % ProgressEvery == 0 && monitor) {
                 monitor->setProgress(count);
                 monitor->setNote(QString::number(count) + QStringLiteral(" proteins imported"));
             }
         }
+    };
+    const auto finishAll = [&pending, &builder, &out, &report](bool lastIsFinal) {
+        if (builder.busy())
+            report(builder.finish(out));
+        if (pending.empty())
+            return;
+        builder.start(std::move(pending));
         pending.clear();
+        const std::size_t built = builder.finish(out);
+        report(lastIsFinal ? built - 1 : built);
     };
 
     TextLineReader reader(source);
@@ -140,21 +173,25 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
             // keep what was finished; the record being read is lost with the failure
             if (inRecord)
                 pending.pop_back();
-            flush(false);
+            finishAll(false);
             throw;
         }
         if (!more)
             break;
         if (line.startsWith(QLatin1Char('>'))) {
-            if (pending.size() >= BatchSize)
-                flush(false);
+            if (pending.size() >= BatchSize) {
+                if (builder.busy())
+                    report(builder.finish(out));
+                builder.start(std::move(pending));
+                pending.clear();
+            }
             pending.push_back({line.mid(1), QString()});
             inRecord = true;
         } else if (inRecord && !line.isEmpty()) {
             pending.back().sequence += line;
         }
     }
-    flush(true);
+    finishAll(true);
 }
 
 void FASTAProteinParser::start()
