@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -68,6 +69,30 @@ void BM_PiAndMwOfTheEColiProteome(benchmark::State& state)
     state.counters["proteins"] = double(sequences.size());
 }
 BENCHMARK(BM_PiAndMwOfTheEColiProteome)->Unit(benchmark::kMillisecond);
+
+// The same on a fresh thread each time, so no power of ten is known from an earlier pass: the
+// cost of the first recalculation after start-up or a table change.
+void BM_PiAndMwOfTheEColiProteomeFirstPass(benchmark::State& state)
+{
+    const QList<QString>& sequences = ecoliProteome();
+    if (sequences.isEmpty()) {
+        state.SkipWithError("the E. coli reference proteome is not available");
+        return;
+    }
+    const auto table = spotrix::IEPMWCalculator::table();
+    for (auto _ : state) {
+        float checksum = 0;
+        std::thread pass([&sequences, &table, &checksum] {
+            for (const QString& s : sequences) {
+                checksum += spotrix::IEPMWCalculator::calcPi(s, *table);
+                checksum += spotrix::IEPMWCalculator::calcMass(s, *table);
+            }
+        });
+        pass.join();
+        benchmark::DoNotOptimize(checksum);
+    }
+}
+BENCHMARK(BM_PiAndMwOfTheEColiProteomeFirstPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MwOfTheEColiProteome(benchmark::State& state)
 {
