@@ -85,7 +85,8 @@ public:
 
     /// Recomputes pI, MW and the mature values of all the master's proteins on the calling
     /// thread, then asks the master to repaint. A protein whose cleavage position lies beyond
-    /// its sequence keeps its values and is reported on the console.
+    /// its sequence gets its new pI and MW, keeps its mature values and is reported on the
+    /// console; the others go on.
     void run();
     /// Takes the master's proteins now (call on the GUI thread), computes on a worker thread
     /// at lowest priority, and applies the results and repaints through a queued call to
