@@ -17,10 +17,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <iostream>
+#include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace spotrix {
 
@@ -344,23 +349,43 @@ bool MOXExport::predictMembraneHelices(const QList<ProteinPtr>& list, const QStr
         return false;
     }
     say(console.out, QStringLiteral("Predicting membrane helices..."));
-    int done = 0;
-    for (const ProteinPtr& protein : list) {
-        const QString& sequence = protein->getAAsequence();
-        // a predicted signal peptide is not searched: only the mature protein is
-        const bool cleaved = protein->getCleavageProbability() >= 0.5f
-            && protein->getCleavagePosition() > 0 && protein->getCleavagePosition() <= sequence.size();
-        const QStringView searched = cleaved ? QStringView(sequence).mid(protein->getCleavagePosition())
-                                             : QStringView(sequence);
-        try {
-            const std::size_t helices = search->searchTMH(searched).size();
-            protein->setTMhelices(static_cast<qint16>(std::min<std::size_t>(helices, 32767)));
-        } catch (const std::exception& e) {
-            say(console.err, protein->getShortName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    // Each protein is searched by exactly one thread and written only by it; the search
+    // itself keeps no state.
+    const qsizetype n = list.size();
+    std::vector<QString> failures(static_cast<std::size_t>(n));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i; (i = next++) < n;) {
+            const ProteinPtr& protein = list[i];
+            const QString& sequence = protein->getAAsequence();
+            // a predicted signal peptide is not searched: only the mature protein is
+            const bool cleaved = protein->getCleavageProbability() >= 0.5f
+                && protein->getCleavagePosition() > 0
+                && protein->getCleavagePosition() <= sequence.size();
+            const QStringView searched = cleaved
+                ? QStringView(sequence).mid(protein->getCleavagePosition())
+                : QStringView(sequence);
+            try {
+                const std::size_t helices = search->searchTMH(searched).size();
+                protein->setTMhelices(static_cast<qint16>(std::min<std::size_t>(helices, 32767)));
+            } catch (const std::exception& e) {
+                failures[static_cast<std::size_t>(i)] = protein->getShortName() + QStringLiteral(": ")
+                    + QString::fromUtf8(e.what());
+            }
         }
-        if (listener)
-            listener->setProgress(++done);
-    }
+    };
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t < n; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    for (const QString& failure : failures)
+        if (!failure.isEmpty())
+            say(console.err, failure);
+    if (listener)
+        listener->setProgress(int(std::min<qsizetype>(n, std::numeric_limits<int>::max())));
     return true;
 }
 
