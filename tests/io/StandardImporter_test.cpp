@@ -1,6 +1,7 @@
 #include "io/StandardImporter.h"
 
 #include "ImportFakes.h"
+#include "io/MOXExport.h"
 #include "model/Errors.h"
 #include "model/IEPMWCalculator.h"
 #include "model/extProtein.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
 
 using namespace spotrix;
 using spotrix::test::RecordingAcceptor;
@@ -386,6 +388,42 @@ TEST(StandardImporter, StoresTheCodonAdaptationIndexOfEveryGene)
         EXPECT_LE(cai, 1.0f) << p->getShortName().toStdString();
         EXPECT_GT(p->getMass(), 0.0f);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StandardImporter, HandsAGeneratorListBackAsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MOX0000.mox");
+    auto lpp = std::make_shared<Protein>("Major outer membrane lipoprotein", "lpp", "E. coli",
+        "", 9.65f, 8322.4f, qint16(0), "P69776");
+    lpp->setCleavagePosition(20, 0.78f);
+    std::ostringstream quiet;
+    std::istringstream none;
+    MOXExport::write2File(path, {lpp}, "E. coli", {none, quiet, quiet});
+
+    QStringList log;
+    RecordingAcceptor acceptor;
+    RecordingMonitor monitor;
+    StandardImporter job(FileType::Mox, &acceptor, QFileInfo(path), SignalPeptideMode::GRAMN);
+    job.setPredictions(std::make_unique<RecordingPredictions>(&log));
+    job.setTMHprediction(true);
+    job.calculateCodonBias(true);
+    job.setProgressMonitor(&monitor);
+    job.run();
+
+    EXPECT_EQ(acceptor.calls(), (QStringList{"proteins 1", "waiting false"}));
+    EXPECT_TRUE(log.isEmpty());                 // lists come back without analyses
+    EXPECT_EQ(monitor.calls, QStringList{"close"});
+    ASSERT_EQ(job.getList().size(), 1);
+    const ProteinPtr& read = job.getList().front();
+    EXPECT_EQ(read->getAccNo(), "P69776");
+    EXPECT_EQ(read->getIEP(), 9.65f);
+    EXPECT_EQ(read->getMass(), 8322.4f);
+    EXPECT_EQ(read->getCleavagePosition(), 20);
 }
 
 } // namespace
