@@ -427,3 +427,40 @@ TEST(StandardImporter, HandsAGeneratorListBackAsRead)
 }
 
 } // namespace
+
+namespace {
+
+struct FileCase {
+    const char* label;
+    const char* fixture;
+    FileType type;
+    int proteins;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.label; }
+
+class ImportsARealFile : public testing::TestWithParam<FileCase> {};
+
+TEST_P(ImportsARealFile, OfTheKindItDetects)
+{
+    const FileCase& c = GetParam();
+    RecordingAcceptor acceptor;
+    StandardImporter job(&acceptor, QFileInfo(spotrix::test::fixturePath(c.fixture)));
+    EXPECT_EQ(job.getType(), c.type);
+    job.run();
+    EXPECT_EQ(acceptor.calls(),
+        (QStringList{"proteins " + QString::number(c.proteins), "waiting false"}));
+    for (const ProteinPtr& p : job.getList())
+        EXPECT_GT(p->getMass(), 18.0f) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardImporter, ImportsARealFile,
+    testing::Values(
+        FileCase{"uniprot fasta", "io/fasta/ecoli-uniprot-excerpt.fasta", FileType::Fasta, 7},
+        FileCase{"refseq fasta", "io/fasta/ecoli-refseq-excerpt.faa", FileType::Fasta, 3},
+        FileCase{"embl plasmid", "io/embl/AE017046.embl", FileType::Embl, 10},
+        FileCase{"genbank plasmid", "io/genbank/NC_005816.gb", FileType::GenBank, 10}),
+    [](const testing::TestParamInfo<FileCase>& info) { return std::to_string(info.index); });
+
+} // namespace
