@@ -87,7 +87,9 @@ void AbstractEmblParser::startParsing()
                     dna_->endBlock();
                     inSequence = false;
                 } else {
+                    // a sequence line matches none of the line forms below
                     dna_->appendLine(line);
+                    continue;
                 }
             } else if (line.startsWith(QLatin1StringView("SQ"))) {
                 inSequence = dna_->beginBlock(entry_);
