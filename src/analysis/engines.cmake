@@ -7,6 +7,8 @@ set(SPOTRIX_ANALYSIS_ENGINE_SOURCES
     sigpep/SignalPeptidePredictor.cpp sigpep/SignalPeptidePredictor.h
     phmm/DynamicProgrammingMatrix.cpp phmm/DynamicProgrammingMatrix.h
     phmm/ProfileHMM.cpp phmm/ProfileHMM.h
+    phmm/DynamicProgrammingException.h
+    phmm/ExtTMProtein.cpp phmm/ExtTMProtein.h
     phmm/ProfileHMMException.h
     phmm/TMHSearch.cpp phmm/TMHSearch.h
     phmm/TMProtein.cpp phmm/TMProtein.h

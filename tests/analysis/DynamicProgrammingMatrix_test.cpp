@@ -3,6 +3,7 @@
 #include "analysis/phmm/DynamicProgrammingMatrix.h"
 
 #include "HelixTestSupport.h"
+#include "analysis/phmm/DynamicProgrammingException.h"
 #include "analysis/phmm/ProfileHMMException.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "analysis/phmm/DynamicProgrammingMatrix.h"
 
+#include "analysis/phmm/DynamicProgrammingException.h"
 #include "analysis/phmm/ProfileHMMException.h"
 #include "model/Console.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/phmm/DynamicProgrammingMatrix.h"
-#include "analysis/phmm/TMProtein.h"
+#include "analysis/phmm/ExtTMProtein.h"
 
 #include <QStringView>
 
