@@ -3,6 +3,7 @@ target_sources(io PRIVATE
     AbstractGenBankParser.cpp AbstractGenBankParser.h
     DnaScratchFile.cpp DnaScratchFile.h
     EMBLAnalyzer.cpp EMBLAnalyzer.h
+    EmblParser_old.cpp EmblParser_old.h
     EmblReaderHook.cpp
     EmblProteinParser.cpp EmblProteinParser.h
     FlatFileSyntax.cpp FlatFileSyntax.h
