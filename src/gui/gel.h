@@ -29,7 +29,7 @@ public:
     /// A 1-pixel black border drawn over the gel's outer pixels.
     void setBordered(bool b);
     [[nodiscard]] bool isBordered() const { return bordered_; }
-    [[nodiscard]] QSize sizeHint() const override { return gelSize(); }
+    [[nodiscard]] QSize sizeHint() const override { return {600, 400}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {1, 1}; }
 
 protected:

@@ -210,6 +210,23 @@ TEST_F(GelPanelMouse, FlatZoomBandChangesOnlyThePhRange)
     EXPECT_NEAR(g->ph2(), pr, 1e-4);
 }
 
+TEST_F(GelPanelMouse, RubberBandShowsUntilTheNextRepaint)
+{
+    events.setMDMode(GelPanelEvents::SELECT);
+    const auto redAt = [](const QImage& image, QPoint p) {
+        const QRgb c = image.pixel(p);
+        return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+    };
+    send(QEvent::MouseButtonPress, QPoint(100, 100));
+    send(QEvent::MouseMove, QPoint(300, 250), Qt::NoButton);
+    const QImage during = g->grab().toImage();
+    EXPECT_TRUE(redAt(during, QPoint(200, 100)));
+    EXPECT_TRUE(redAt(during, QPoint(300, 180)));
+    const QImage after = g->grab().toImage();
+    EXPECT_FALSE(redAt(after, QPoint(200, 100)));
+    send(QEvent::MouseButtonRelease, QPoint(300, 250), Qt::LeftButton, Qt::NoButton);
+}
+
 TEST_F(GelPanelMouse, SelectBandHandsItsProteinsToTheMaster)
 {
     events.setMDMode(GelPanelEvents::SELECT);
