@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -404,6 +405,21 @@ TEST(ProjectFile, DamagedContainersAreReadErrors)
     };
     for (const auto& entries : cases)
         EXPECT_THROW((void)project::decodeContainer(zipOf(entries)), FormatError);
+
+    // a picture announcing 60000 x 60000 pixels is refused before its pixels are allocated
+    MOXSave withImage = emptyProject();
+    withImage.setImage(QImage(2, 2, QImage::Format_RGB32));
+    MOXSave picture = project::decodeContainer(project::encodeContainer(withImage));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.getImage().save(&png, "PNG");
+    QByteArray huge = png.data();
+    const QByteArray header = Bytes().i32(60000).i32(60000).b;
+    huge.replace(16, 8, header);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(huge.constData() + 12), 17));
+    huge.replace(29, 4, Bytes().i32(crc).b);
+    EXPECT_THROW((void)project::decodeContainer(zipOf({{"MOX.bin", data}, {"image.png", huge}})),
+                 FormatError);
     EXPECT_THROW((void)project::decodeContainer(QByteArray("PK\3\4 not a zip")), FormatError);
     EXPECT_THROW((void)project::decodeContainer(QByteArray()), FormatError);
 }
