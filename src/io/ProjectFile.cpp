@@ -391,10 +391,12 @@ QByteArray encodeData(const MOXSave& s, const ProgressFn& progress)
         out.writeFloat(g.getGroupTransparency());
         out.writeInt(g.getGroupColorRGB());
         out.writeBoolean(g.isVisible());
-        writePositions(out, g.getExpProteins());
-        done += int(g.getExpProteins().size());
-        if (progress)
-            progress(done);
+        out.writeCount(g.getExpProteins().size());
+        for (const std::int32_t member : g.getExpProteins()) {
+            out.writeInt(member);
+            if (progress)
+                progress(++done);
+        }
     }
     writePositions(out, s.getProteinsOnGel().getExpProteins());
     s.getGelSetting()->writeSettings(out);

@@ -197,6 +197,7 @@ TEST(BinarySave, ProjectRoundTripRestoresEveryField)
     ASSERT_TRUE(waitFor([&] { return master.unlocks == 1; }));
     save.wait();
     EXPECT_EQ(saveMonitor->maximum, 2 + 10); // members of the master's groups plus 10
+    EXPECT_EQ(saveMonitor->last, 6 + 3 + 10); // proteins, then stored members, then 10 more
     EXPECT_FALSE(saveMonitor->closed);
 
     IEPMWCalculator::setpKsMW(original);
