@@ -28,6 +28,11 @@ class ProgressListener;
 /// count. A text is an int32 character count and one Latin-1 byte per character; a float NaN
 /// is written 7F C0 00 00. No sequence is stored.
 ///
+/// "mapping.txt" holds one line per organism, in the order first met: organism, three tabs,
+/// file name. "mapping.obj" holds the same pairs as one object of type "OrganismFileMap" in
+/// the program's object format (model/ObjectStream.h): the organisms as a string list, then
+/// their file names as a string list.
+///
 /// The tool talks through the console streams it is given: messages on `out`, read errors on
 /// `err`, answers read line by line from `in` (only an exact "y" goes on). Runs on the
 /// caller's thread.

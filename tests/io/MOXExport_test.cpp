@@ -214,6 +214,24 @@ TEST(MOXExport, FilesOfOneOrganismShareTheNumberOfTheFirst)
     EXPECT_NE(said.find("Appending 1 proteins to file"), std::string::npos);
 }
 
+TEST(MOXExport, ASingleFileBecomesOneListOfAnUnknownOrganism)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("one.fasta"));
+    const QString out = dir.filePath(QStringLiteral("one.mox"));
+    writeFile(in, ">x\nMKV\n>y\nMLL\n");
+    Streams s;
+    EXPECT_EQ(MOXExport::generateMOXData(in, out, std::nullopt, extProtein::AUTO, std::nullopt,
+                  nullptr, s.console()), 0);
+    EXPECT_EQ(MOXExport::getSize(out), 2);
+    EXPECT_EQ(MOXExport::getOrganism(out), QStringLiteral("unknown organism"));
+    // a file that yields nothing writes nothing
+    writeFile(in, "no sequences\n");
+    EXPECT_EQ(MOXExport::generateMOXData(in, dir.filePath(QStringLiteral("two.mox")), std::nullopt,
+                  extProtein::AUTO, std::nullopt, nullptr, s.console()), 1);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("two.mox"))));
+}
+
 TEST(MOXExport, OnlyAnExplicitYesEmptiesTheOutputDirectory)
 {
     QTemporaryDir in;
