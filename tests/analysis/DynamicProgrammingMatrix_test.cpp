@@ -103,8 +103,9 @@ TEST(DynamicProgrammingMatrix, ViterbiFindsTheMostProbablePathOfEveryEnumeratedP
                 ASSERT_TRUE(paths.count(path)) << what << ": " << path.toStdString();
                 EXPECT_DOUBLE_EQ(paths.at(path), best) << what << ": " << path.toStdString();
                 EXPECT_NEAR(dp->getForwardScore(s, looping), sum, sum * 1e-12) << what;
-                if (!looping)
+                if (!looping) {
                     EXPECT_NEAR(dp->getBackwardScore(s), sum, sum * 1e-12) << what;
+                }
                 EXPECT_EQ(dp->getLogOddViterbiScore(s, looping),
                           std::log(dp->getViterbiScore(s, looping) / dp->backgroundProbability(s)));
             }
@@ -115,7 +116,7 @@ TEST(DynamicProgrammingMatrix, ViterbiFindsTheMostProbablePathOfEveryEnumeratedP
 TEST(DynamicProgrammingMatrix, PathsFrameEveryResidueBetweenBeginAndEnd)
 {
     const auto dp = test::randomModel(3, 11);
-    for (const QString s : {u"A"_qs, u"ACGTTGCA"_qs, u"GGGGGGGGGGGG"_qs}) {
+    for (const QString& s : {u"A"_qs, u"ACGTTGCA"_qs, u"GGGGGGGGGGGG"_qs}) {
         const QString path = dp->getViterbiPath(s, true);
         EXPECT_TRUE(path.startsWith(u'S')) << path.toStdString();
         EXPECT_TRUE(path.endsWith(u'e')) << path.toStdString();
