@@ -181,6 +181,21 @@ TEST(EmblProteinParser, SingleBaseLocationIsAContinuationLine)
     EXPECT_EQ(proteins[0]->getName(), QStringLiteral("first misc_feature    12"));
 }
 
+TEST(EmblProteinParser, ExtractsTheSequenceLettersOfEveryEntry)
+{
+    EmblProteinParser parser(QFileInfo(fixturePath(QStringLiteral("io/embl/two-entries.embl"))));
+    QByteArray dna;
+    QBuffer out(&dna);
+    out.open(QIODevice::WriteOnly);
+    parser.extractDNA(out);
+    EXPECT_EQ(dna.size(), 1675 + 4712);
+    EXPECT_TRUE(dna.endsWith("gaatatgattactcatatagtatgttcctatg"));
+    // after a parse, bases are cut from the first entry by default
+    parser.start();
+    EXPECT_EQ(parser.getDNASequence(1, 4, false), QString::fromLatin1(dna.left(4)));
+    EXPECT_EQ(parser.getDNASequence(1, 4, false, 1), QString::fromLatin1(dna.mid(1675, 4)));
+}
+
 TEST(EmblProteinParser, CrLfAndLfFilesGiveTheSameProteins)
 {
     QFile file(fixturePath(QStringLiteral("io/embl/AE017046.embl")));

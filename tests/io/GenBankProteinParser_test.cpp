@@ -3,6 +3,7 @@
 #include "CodingDna.h"
 #include "ImportFakes.h"
 #include "support/TestPaths.h"
+#include "model/Errors.h"
 #include "model/extProtein.h"
 
 #include <QBuffer>
@@ -159,6 +160,19 @@ TEST(GenBankProteinParser, OrganismComesFromTheFirstRecordWithItsStrain)
     EXPECT_EQ(proteins[0]->getShortName(), QStringLiteral("abcA"));
     EXPECT_EQ(proteins[1]->getOrganism(), QStringLiteral("Testus primus (K1)"));
     EXPECT_EQ(ext(proteins[1])->getDNASequence(), QStringLiteral("atgaaa"));
+}
+
+TEST(GenBankProteinParser, CutsDnaOfARecordByItsAccession)
+{
+    GenBankProteinParser parser(record(QStringLiteral("     CDS             1..6\n"))
+            + record(QStringLiteral("     CDS             1..6\n"), QStringLiteral("T00002"))
+                  .replace(QStringLiteral("atgaaacccg"), QStringLiteral("ccccccgggg")),
+        nullptr);
+    parser.start();
+    EXPECT_EQ(parser.getDNASequence(QStringLiteral("T00001"), 1, 6, false), QStringLiteral("atgaaa"));
+    EXPECT_EQ(parser.getDNASequence(QStringLiteral("T00002"), 1, 6, true), QStringLiteral("GGGGGG"));
+    EXPECT_THROW((void)parser.getDNASequence(QStringLiteral("T00003"), 1, 6, false), FormatError);
+    EXPECT_THROW((void)parser.getDNASequence(QStringLiteral("T00001"), 35, 41, false), FormatError);
 }
 
 TEST(GenBankProteinParser, CrLfAndLfFilesGiveTheSameProteins)
