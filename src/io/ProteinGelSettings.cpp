@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -248,6 +249,12 @@ std::optional<ProteinGelSettings> ProteinGelSettings::readXML()
 
 std::optional<ProteinGelSettings> ProteinGelSettings::readXML(const QString& path)
 {
+    // a folder, pipe or device of that name must neither fail nor stall the start
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        consoleLine(QStringLiteral("Cannot read %1: not a file").arg(path));
+        return std::nullopt;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         consoleLine(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));

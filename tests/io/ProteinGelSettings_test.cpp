@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using spotrix::GelSetting;
@@ -182,10 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
-TEST(ProteinGelSettings, MissingFileReadsAsAbsent)
+TEST(ProteinGelSettings, MissingFileOrOtherThanAFileReadsAsAbsent)
 {
     QTemporaryDir dir;
     EXPECT_FALSE(ProteinGelSettings::readXML(dir.filePath(QStringLiteral("mox.conf"))).has_value());
+    EXPECT_FALSE(ProteinGelSettings::readXML(dir.path()).has_value());
+    // a pipe would block the start if it were opened
+    const QByteArray pipe = dir.filePath(QStringLiteral("pipe.conf")).toLocal8Bit();
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    EXPECT_FALSE(ProteinGelSettings::readXML(QString::fromLocal8Bit(pipe)).has_value());
 }
 
 TEST(ProteinGelSettings, WorksInTheWorkingDirectoryAndReplacesTheWholeFile)
