@@ -38,6 +38,7 @@ PlacedValues placedValues(const Protein& p)
 }
 
 constexpr int MaxSpriteSize = 256;
+constexpr qsizetype PrefetchDistance = 8;
 constexpr int MaxStoredGelSide = 16384;
 // keeps the ellipse's box inside the int range whatever the size factor gives
 constexpr int MaxSpotSize = 1 << 16;
@@ -295,7 +296,15 @@ void GelView::paintGel(QPainter& g)
     placed_.clear();
     placed_.reserve(static_cast<std::size_t>(Proteins_.size()));
     placedData_ = Proteins_.proteins().constData();
-    for (const ProteinPtr& pp : Proteins_) {
+    const QList<ProteinPtr>& all = Proteins_.proteins();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const ProteinPtr& pp = all[i];
+        // the records lie scattered on the heap: ask for the ones a few steps ahead early
+        if (i + PrefetchDistance < all.size()) {
+            const auto* ahead = reinterpret_cast<const char*>(all[i + PrefetchDistance].get());
+            for (std::size_t offset = 0; offset < sizeof(Protein); offset += 64)
+                __builtin_prefetch(ahead + offset);
+        }
         if (!pp) {
             placed_.push_back({NAN, NAN, NAN});
             continue;
