@@ -6,6 +6,8 @@
 #include "analysis/spotrixcodon/CodingRegionAdapter.h"
 #include "analysis/spotrixcodon/GlobalCAICalculation.h"
 
+#include <mutex>
+
 namespace spotrix {
 
 namespace {
@@ -15,10 +17,15 @@ public:
     void begin(QList<ProteinPtr>& proteins, ProgressBar* bar, SignalPeptideMode mode,
         bool tmhPrediction) override
     {
-        fp_ = std::make_unique<FeaturePredictor>(proteins);
-        fp_->setProgressBar(bar);
-        fp_->setSignalpeptidePrediction(int(mode));
-        fp_->setTMHprediction(tmhPrediction);
+        auto fp = std::make_unique<FeaturePredictor>(proteins);
+        fp->setProgressBar(bar);
+        fp->setSignalpeptidePrediction(int(mode));
+        fp->setTMHprediction(tmhPrediction);
+        // stopPrediction() comes from another thread and may arrive before the driver exists
+        const std::lock_guard<std::mutex> lock(mutex_);
+        fp_ = std::move(fp);
+        if (stopRequested_)
+            fp_->stopPrediction();
     }
     void predictSignalpeptides() override { fp_->predictSignalpeptides(); }
     void predictTMHelices() override { fp_->predictTMHelices(); }
@@ -36,11 +43,15 @@ public:
     void predictPosition() override { fp_->predictPosition(); }
     void stopPrediction() override
     {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopRequested_ = true;
         if (fp_)
             fp_->stopPrediction();
     }
 
 private:
+    std::mutex mutex_;
+    bool stopRequested_ = false;
     std::unique_ptr<FeaturePredictor> fp_;
 };
 
