@@ -136,6 +136,11 @@ void AbstractEmblParser::startParsing()
             finishQualifier();
             qualifierName_ = qualifier->name.toString();
             QStringView value = qualifier->value;
+            // an opening quote is still there only when the value goes on over further lines
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            const bool quoted = equals >= 0 && equals + 1 < line.size() &&
+                                line.at(equals + 1) == QLatin1Char('"');
+            valueClosed_ = quoted && !value.startsWith(QLatin1Char('"'));
             if (value.startsWith(QLatin1Char('"')))
                 value = value.sliced(1);
             value_ = value.toString();
@@ -143,9 +148,16 @@ void AbstractEmblParser::startParsing()
         }
 
         if (const auto text = flatfile::emblContinuation(line)) {
+            // Lines such as "FT   variation       5933^5934" are continuation lines too; once
+            // a quoted value has its closing quote they must not grow it, or their text
+            // would end up inside a protein's translation.
+            if (valueClosed_)
+                continue;
             QStringView piece = *text;
-            if (piece.endsWith(QLatin1Char('"')))
+            if (piece.endsWith(QLatin1Char('"'))) {
                 piece.chop(1);
+                valueClosed_ = true;
+            }
             value_ += QLatin1Char(' ');
             value_ += piece;
             continue;

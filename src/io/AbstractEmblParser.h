@@ -105,6 +105,7 @@ private:
     qint64 lineNumber_ = 0;
     std::optional<QString> qualifierName_;
     QString value_;
+    bool valueClosed_ = false; // the pending value's closing quote has been read
 };
 
 } // namespace spotrix

@@ -61,8 +61,6 @@ class EmblFixtures : public testing::TestWithParam<FixtureCase> {};
 
 } // namespace
 
-// A single-base or between-bases feature line ("FT   old_sequence    1270") is a continuation
-// line: its text joins the value before it, which in these files is a /translation.
 TEST_P(EmblFixtures, ReadsEveryTranslatedCdsWithTheDnaThatEncodesIt)
 {
     const FixtureCase& c = GetParam();
@@ -87,11 +85,11 @@ TEST_P(EmblFixtures, ReadsEveryTranslatedCdsWithTheDnaThatEncodesIt)
 
 INSTANTIATE_TEST_SUITE_P(EmblProteinParser, EmblFixtures, testing::Values(
     // a complete plasmid, three genes on the complement strand
-    FixtureCase{"AE017046.embl", 10, 8, "Yersinia pestis biovar Microtus str. 91001", extProtein::GRAMN},
+    FixtureCase{"AE017046.embl", 10, 10, "Yersinia pestis biovar Microtus str. 91001", extProtein::GRAMN},
     // spliced genes, one of them complement(join(...))
     FixtureCase{"z11115-excerpt.embl", 2, 2, "Caenorhabditis elegans", extProtein::EUKARYA},
     // two entries: every CDS cut from its own entry's sequence, the first organism kept
-    FixtureCase{"two-entries.embl", 3, 2, "Enteroctopus dofleini", extProtein::EUKARYA},
+    FixtureCase{"two-entries.embl", 3, 3, "Enteroctopus dofleini", extProtein::EUKARYA},
     // a wrapped join location but no translation: no protein
     FixtureCase{"location_wrap.embl", 0, 0, "", extProtein::OTHER}));
 
@@ -169,16 +167,22 @@ TEST(EmblProteinParser, NamesAccessionsAndLocusTags)
     EXPECT_EQ(proteins[1]->getAccNo(), QStringLiteral("Q2"));
 }
 
-TEST(EmblProteinParser, SingleBaseLocationIsAContinuationLine)
+TEST(EmblProteinParser, SingleBaseLocationLineNeverGrowsAClosedValue)
 {
-    // "123" is not a location the feature line accepts: the line goes on the pending value
+    // "12" and "5933^5934" are not locations a feature line accepts; such a line is read as a
+    // continuation line, but a value whose closing quote has been read stays as it is
     const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(
         "FT   CDS             1..6\n"
         "FT                   /product=\"first\"\n"
         "FT   misc_feature    12\n"
-        "FT                   /translation=\"MK\"\n")));
+        "FT                   /translation=\"MK\n"
+        "FT                   VL\"\n"
+        "FT   variation       5933^5934\n"
+        "FT                   /note=\"open\n"
+        "FT                   value\"\n")));
     ASSERT_EQ(proteins.size(), 1);
-    EXPECT_EQ(proteins[0]->getName(), QStringLiteral("first misc_feature    12"));
+    EXPECT_EQ(proteins[0]->getName(), QStringLiteral("first"));
+    EXPECT_EQ(proteins[0]->getAAsequence().toUpper(), QStringLiteral("MKVL"));
 }
 
 TEST(EmblProteinParser, ExtractsTheSequenceLettersOfEveryEntry)
