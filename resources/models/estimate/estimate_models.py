@@ -5,7 +5,7 @@ the transmembrane-helix model, and writes the model text tables the build turns 
 Inputs are named by path; nothing is fetched. Usage:
 
     estimate_models.py --signal-peptides train_partitions_0_1.fasta.gz \
-                       --helices DeepTMHMM.3line.gz --out resources/models/tables \
+                       --helices <topologies>.3line.gz --out resources/models/tables \
                        [--sp-partitions 0,1] [--tm-half all|even|odd] [--evaluate-sp]
 
 --sp-partitions and --tm-half restrict the training records (for held-out measurements);
