@@ -1,0 +1,215 @@
+#include "dialogs/ImportDialog.h"
+
+#include "../gui/FakePrompter.h"
+#include "gui/CombiListSorter.h"
+#include "gui/GelPanel.h"
+#include "gui/PrintableGelPanel.h"
+#include "gui/ProteinGel.h"
+#include "gui/RetiredJobs.h"
+#include "gui/gel.h"
+#include "io/StandardImporter.h"
+#include "support/TestPaths.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace spotrix;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return test::fixturePath(QStringLiteral("dialogs/import/") + QString::fromLatin1(name));
+}
+
+// The import dialog over a real main window, in a scratch working directory.
+struct Import : testing::Test {
+    QTemporaryDir dir;
+    QString oldDir = QDir::currentPath();
+    test::FakePrompter prompter;
+    std::unique_ptr<ProteinGel> window;
+
+    void SetUp() override
+    {
+        QDir::setCurrent(dir.path());
+        window = std::make_unique<ProteinGel>();
+        window->setTerminator([](int) {});
+        window->resize(800, 600);
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        joinRetiredJobs();
+        QDir::setCurrent(oldDir);
+    }
+    std::unique_ptr<ImportDialog> dialogFor(const QString& file)
+    {
+        auto d = std::make_unique<ImportDialog>(window.get(), file, false);
+        d->show();
+        return d;
+    }
+};
+
+} // namespace
+
+TEST_F(Import, FastaFileEndsOnTheGelAndInTheList)
+{
+    auto d = dialogFor(fixture("three.fasta"));
+    EXPECT_EQ(d->windowTitle(), "Protein Import");
+    EXPECT_EQ(d->tf_type()->text(), "FASTA");
+    EXPECT_FALSE(d->cb_codonbias()->isEnabled());
+    EXPECT_FALSE(d->isPreScanning());
+    EXPECT_TRUE(d->tf_organism()->text().isEmpty());
+    EXPECT_TRUE(d->tf_content()->text().isEmpty());
+
+    d->combo_group()->setCurrentIndex(2); // Gram-negative bacteria
+    EXPECT_EQ(d->signalPeptideCode(), 1);
+    QTest::mouseClick(d->button_OK(), Qt::LeftButton);
+    EXPECT_TRUE(d->isWaiting());
+    EXPECT_FALSE(d->button_OK()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(window->getAllProteins().size(), 3, 20000);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_EQ(window->getProteinList()->model()->rowCount(), 3);
+
+    // the gel holds a spot for every protein, and its picture shows them
+    window->button_all_actionPerformed(); // pH 3 to 14: no protein lies outside
+    gel* g = window->gelPanel()->getGel();
+    EXPECT_EQ(g->getSelectedProteins(0, 0, g->width() - 1, g->height() - 1).size(), 3);
+    const QImage picture = g->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GE(dark, 3 * 9);
+}
+
+TEST_F(Import, SignalPeptidesNeedAnOrganismGroup)
+{
+    auto d = dialogFor(fixture("three.fasta"));
+    d->button_OK_actionPerformed();
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.calls[0].text,
+              "Please select an organism group or disable signal peptide prediction !");
+    EXPECT_EQ(prompter.calls[0].title, "Signal Peptide Prediction");
+    EXPECT_EQ(d->getStandardImporter(), nullptr);
+    EXPECT_FALSE(d->isWaiting());
+    d->cb_spp()->setChecked(false);
+    EXPECT_FALSE(d->combo_group()->isEnabled());
+    d->button_OK_actionPerformed();
+    ASSERT_NE(d->getStandardImporter(), nullptr);
+    EXPECT_EQ(d->getStandardImporter()->getSignalPeptidePrediction(),
+              SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION);
+    QTRY_COMPARE_WITH_TIMEOUT(window->getAllProteins().size(), 3, 20000);
+}
+
+struct ScanCase {
+    const char* file;
+    const char* organism;
+    int entry;
+    SignalPeptideMode mode; // what Import then runs with
+};
+class ImportScan : public Import, public testing::WithParamInterface<ScanCase> {};
+
+TEST_P(ImportScan, PreScanPicksTheOrganismGroup)
+{
+    const ScanCase& c = GetParam();
+    auto d = dialogFor(fixture(c.file));
+    EXPECT_EQ(d->tf_type()->text(), "EMBL");
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isPreScanning(), 10000);
+    EXPECT_EQ(d->tf_organism()->text(), c.organism);
+    EXPECT_EQ(d->tf_content()->text(), "2 proteins");
+    EXPECT_EQ(d->combo_group()->currentIndex(), c.entry);
+    EXPECT_EQ(d->cursor().shape(), Qt::ArrowCursor);
+    if (c.entry == 0) {
+        d->button_OK_actionPerformed();
+        EXPECT_EQ(prompter.count("message"), 1);
+        EXPECT_EQ(d->getStandardImporter(), nullptr);
+        d->cb_spp()->setChecked(false);
+    }
+    d->button_OK_actionPerformed();
+    ASSERT_NE(d->getStandardImporter(), nullptr);
+    EXPECT_EQ(d->getStandardImporter()->getSignalPeptidePrediction(), c.mode);
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isWaiting(), 20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Organisms, ImportScan,
+    testing::Values(ScanCase{"firmicute.embl", "Bacillus testii", 1, SignalPeptideMode::GRAMP},
+                    ScanCase{"archaeon.embl", "Methanococcus testii", 0,
+                             SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION}));
+
+TEST_F(Import, MembraneHelixOptionWarnsOnlyWhenTicked)
+{
+    auto d = dialogFor(fixture("three.fasta"));
+    for (int i = 0; i < 3; ++i)
+        d->cb_tmhp()->click();
+    ASSERT_EQ(prompter.count("message"), 2);
+    EXPECT_EQ(prompter.calls[0].text, "Predicting membrane helices may take a few minutes !");
+    EXPECT_EQ(prompter.calls[0].title, "ATTENTION");
+}
+
+TEST_F(Import, CancelledImportNeverReachesTheMainWindow)
+{
+    auto d = dialogFor(fixture("three.fasta"));
+    d->cb_spp()->setChecked(false);
+    prompter.answers = {QMessageBox::No, QMessageBox::Yes};
+    d->button_OK_actionPerformed();
+    d->button_cancel_actionPerformed(); // No: the import goes on
+    EXPECT_NE(d->getStandardImporter(), nullptr);
+    d->button_cancel_actionPerformed(); // Yes
+    EXPECT_EQ(prompter.calls.last().text, "Do you really want to cancel import progress ?");
+    EXPECT_EQ(prompter.calls.last().title, "Cancel protein import");
+    EXPECT_EQ(d->getStandardImporter(), nullptr);
+    EXPECT_FALSE(d->isVisible());
+    joinRetiredJobs();
+    QTest::qWait(50);
+    EXPECT_TRUE(window->getAllProteins().isEmpty());
+}
+
+TEST_F(Import, ClosedDialogDropsTheResult)
+{
+    auto d = dialogFor(fixture("three.fasta"));
+    d->cb_spp()->setChecked(false);
+    d->button_OK_actionPerformed();
+    d->close();
+    joinRetiredJobs();
+    QTest::qWait(50);
+    EXPECT_TRUE(window->getAllProteins().isEmpty());
+}
+
+TEST_F(Import, JobWithoutResultEndsTheWaitingState)
+{
+    QFile empty(dir.filePath("nothing.fasta"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.write("this is no sequence file\n");
+    empty.close();
+    auto d = dialogFor(empty.fileName());
+    EXPECT_EQ(d->tf_type()->text(), "not supported");
+    d->cb_spp()->setChecked(false);
+    d->button_OK_actionPerformed();
+    QTRY_VERIFY_WITH_TIMEOUT(!d->isWaiting(), 10000);
+    EXPECT_TRUE(d->button_OK()->isEnabled());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(window->getAllProteins().isEmpty());
+}
+
+TEST_F(Import, LoadCommandHandsSequenceFilesToTheDialog)
+{
+    QString opened;
+    window->setImportDialogOpener([&opened](ProteinGel&, const QString& file) { opened = file; });
+    prompter.files = {fixture("three.fasta")};
+    window->Menu_Load_actionPerformed();
+    EXPECT_EQ(opened, fixture("three.fasta"));
+}
