@@ -10,46 +10,33 @@
 #include "io/ImportAcceptor.h"
 #include "io/StandardImporter.h"
 
-#include <QFile>
-#include <QGuiApplication>
+#include "support/BenchData.h"
+#include "support/BenchMain.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 using namespace spotrix;
 
 namespace {
 
-const char* const Source =
-    SPOTRIX_SHARED_DATA "/genomes/ecoli-k12-mg1655/DERIVED_NC_000913.3.seqret-converted.embl.gz";
-
 /// The genome as an EMBL file with a lineage (the converted file has none, and without one no
 /// signal peptides are predicted); empty when the data sets are missing.
 QString genome()
 {
-    static QTemporaryDir dir;
     static const QString path = [] {
-        gzFile f = gzopen(Source, "rb");
-        if (!f)
+        QByteArray text = bench::readSharedData(QStringLiteral(
+            "genomes/ecoli-k12-mg1655/DERIVED_NC_000913.3.seqret-converted.embl.gz"));
+        if (text.isEmpty())
             return QString();
-        QByteArray text;
-        char buffer[1 << 16];
-        int n = 0;
-        while ((n = gzread(f, buffer, sizeof buffer)) > 0)
-            text.append(buffer, n);
-        gzclose(f);
         const qsizetype os = text.indexOf("\nOS   ");
         text.insert(text.indexOf('\n', os + 1) + 1,
                     "OC   Bacteria; Proteobacteria; Gammaproteobacteria; Enterobacterales;\n"
                     "OC   Enterobacteriaceae; Escherichia.\n");
-        const QString out = dir.filePath(QStringLiteral("ecoli.embl"));
-        QFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return QString();
-        return out;
+        return bench::writeScratchFile(QStringLiteral("ecoli.embl"), text);
     }();
     return path;
 }
@@ -73,15 +60,15 @@ CombiList importGenome()
     return c.proteins;
 }
 
-#define NEED_GENOME()                                                                              \
-    if (genome().isEmpty()) {                                                                      \
-        state.SkipWithError("shared data sets are missing");                                       \
-        return;                                                                                    \
-    }
+bool skippedWithoutGenome(benchmark::State& state)
+{
+    return bench::skippedWithoutData(state, !genome().isEmpty());
+}
 
 void BM_WholeRun(benchmark::State& state)
 {
-    NEED_GENOME();
+    if (skippedWithoutGenome(state))
+        return;
     for (auto _ : state) {
         QTemporaryDir out;
         EMBL2Spotrix r(genome(), out.filePath(QStringLiteral("gel.png")), true, true, 640, 480, 3.0,
@@ -95,7 +82,8 @@ BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond);
 
 void BM_OrganismScan(benchmark::State& state)
 {
-    NEED_GENOME();
+    if (skippedWithoutGenome(state))
+        return;
     for (auto _ : state) {
         EMBLAnalyzer a{QFileInfo(genome())};
         benchmark::DoNotOptimize(a.getOrganismGroup());
@@ -105,7 +93,8 @@ BENCHMARK(BM_OrganismScan)->Unit(benchmark::kMillisecond);
 
 void BM_ImportWithPredictions(benchmark::State& state)
 {
-    NEED_GENOME();
+    if (skippedWithoutGenome(state))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(importGenome().size());
 }
@@ -113,7 +102,8 @@ BENCHMARK(BM_ImportWithPredictions)->Unit(benchmark::kMillisecond);
 
 void BM_PaintAndWriteImage(benchmark::State& state)
 {
-    NEED_GENOME();
+    if (skippedWithoutGenome(state))
+        return;
     static const CombiList proteins = importGenome();
     QTemporaryDir out;
     for (auto _ : state) {
@@ -131,7 +121,8 @@ BENCHMARK(BM_PaintAndWriteImage)->Unit(benchmark::kMillisecond);
 
 void BM_WriteProject(benchmark::State& state)
 {
-    NEED_GENOME();
+    if (skippedWithoutGenome(state))
+        return;
     static const CombiList proteins = importGenome();
     QTemporaryDir out;
     ProteinGroup tree(std::make_shared<CombiList>());
@@ -149,11 +140,5 @@ BENCHMARK(BM_WriteProject)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spotrix::bench::runWithGuiApplication(argc, argv);
 }

@@ -7,59 +7,20 @@
 #include "io/ProjectFile.h"
 #include "model/ProteinGroup.h"
 
+#include "support/BenchData.h"
+#include "support/BenchMain.h"
+
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
-
-#include <cstdio>
 
 using namespace spotrix;
 
 namespace {
-
-QByteArray gunzip(const QString& path)
-{
-    QByteArray out;
-    gzFile f = gzopen(path.toLocal8Bit().constData(), "rb");
-    if (!f)
-        return out;
-    char buffer[1 << 16];
-    int n = 0;
-    while ((n = gzread(f, buffer, sizeof buffer)) > 0)
-        out.append(buffer, n);
-    gzclose(f);
-    return out;
-}
-
-CombiList readProteome()
-{
-    const QByteArray text = gunzip(QStringLiteral(
-        SPOTRIX_SHARED_DATA "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
-    QList<ProteinPtr> proteins;
-    QString name;
-    QString sequence;
-    const auto flush = [&] {
-        if (!name.isEmpty())
-            proteins.append(std::make_shared<Protein>(name, sequence));
-        sequence.clear();
-    };
-    for (const QByteArray& line : text.split('\n')) {
-        if (line.startsWith('>')) {
-            flush();
-            name = QString::fromLatin1(line.mid(1));
-        } else {
-            sequence += QString::fromLatin1(line.trimmed());
-        }
-    }
-    flush();
-    return CombiList(proteins);
-}
 
 // A gel photograph stand-in: a smooth background with blurred spots and a little grain.
 QImage gelImage()
@@ -95,7 +56,7 @@ Project& project()
 {
     static Project p = [] {
         Project s;
-        s.all = readProteome();
+        s.all = CombiList(bench::fastaProteins(bench::readSharedData(bench::EcoliProteome)));
         auto everything = std::make_shared<ProteinGroupElement>(QStringLiteral("all proteins"));
         everything->addAll(s.all);
         auto secretome = std::make_shared<ProteinGroupElement>(QStringLiteral("secretome"));
@@ -124,18 +85,10 @@ Project& project()
     return p;
 }
 
-bool haveData()
-{
-    return QFile::exists(QStringLiteral(SPOTRIX_SHARED_DATA
-                                        "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
-}
-
 void BM_SaveProject(benchmark::State& state)
 {
-    if (!haveData()) {
-        state.SkipWithError("shared data sets are missing");
+    if (bench::skippedWithoutData(state, !project().all.isEmpty()))
         return;
-    }
     Project& p = project();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ecoli.mox"));
@@ -152,10 +105,8 @@ BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Where saving goes: the container without the image, and the image alone.
 void BM_EncodeProteinsOnly(benchmark::State& state)
 {
-    if (!haveData()) {
-        state.SkipWithError("shared data sets are missing");
+    if (bench::skippedWithoutData(state, !project().all.isEmpty()))
         return;
-    }
     Project& p = project();
     for (auto _ : state) {
         BinarySave save(p.groups, p.all, p.all, &p.spots, QImage(), GelSetting::getInstance());
@@ -166,10 +117,8 @@ BENCHMARK(BM_EncodeProteinsOnly)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeImageOnly(benchmark::State& state)
 {
-    if (!haveData()) {
-        state.SkipWithError("shared data sets are missing");
+    if (bench::skippedWithoutData(state, !project().all.isEmpty()))
         return;
-    }
     Project& p = project();
     MOXSave s;
     s.setGelSetting(GelSetting::getInstance());
@@ -190,10 +139,8 @@ BENCHMARK(BM_WriteFileOnly)->Unit(benchmark::kMillisecond);
 
 void BM_LoadProject(benchmark::State& state)
 {
-    if (!haveData()) {
-        state.SkipWithError("shared data sets are missing");
+    if (bench::skippedWithoutData(state, !project().all.isEmpty()))
         return;
-    }
     Project& p = project();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ecoli.mox"));
@@ -210,11 +157,5 @@ BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spotrix::bench::runWithGuiApplication(argc, argv);
 }

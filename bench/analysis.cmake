@@ -1,1 +1,1 @@
-add_spotrix_bench(analysis_bench analysis model ZLIB::ZLIB)
+add_spotrix_bench(analysis_bench analysis model bench_support)

@@ -1,1 +1,1 @@
-add_spotrix_bench(EMBL2SpotrixBench embl2spotrix_core)
+add_spotrix_bench(EMBL2SpotrixBench embl2spotrix_core bench_support)

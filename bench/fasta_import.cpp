@@ -4,38 +4,26 @@
 #include "io/SequenceReaders.h"
 #include "io/StandardImporter.h"
 
+#include "support/BenchData.h"
+
 #include <QBuffer>
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 namespace {
 
 QByteArray loadProteome()
 {
-    static const QByteArray text = [] {
-        QByteArray out;
-        gzFile in = gzopen(SPOTRIX_SHARED_DATA "/proteomes/uniprot-reference/UP000000625_83333.fasta.gz", "rb");
-        if (!in)
-            return out;
-        char chunk[65536];
-        int n = 0;
-        while ((n = gzread(in, chunk, sizeof chunk)) > 0)
-            out.append(chunk, n);
-        gzclose(in);
-        return out;
-    }();
+    static const QByteArray text = spotrix::bench::readSharedData(spotrix::bench::EcoliProteome);
     return text;
 }
 
 void BM_ReadFastaProteome(benchmark::State& state)
 {
     QByteArray text = loadProteome();
-    if (text.isEmpty()) {
-        state.SkipWithError("shared data sets not present");
+    if (spotrix::bench::skippedWithoutData(state, !text.isEmpty()))
         return;
-    }
     for (auto _ : state) {
         QBuffer buffer(&text);
         buffer.open(QIODevice::ReadOnly);
@@ -49,10 +37,8 @@ BENCHMARK(BM_ReadFastaProteome)->Unit(benchmark::kMillisecond);
 void BM_ImportJobProteome(benchmark::State& state)
 {
     const QByteArray text = loadProteome();
-    if (text.isEmpty()) {
-        state.SkipWithError("shared data sets not present");
+    if (spotrix::bench::skippedWithoutData(state, !text.isEmpty()))
         return;
-    }
     for (auto _ : state) {
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(text);

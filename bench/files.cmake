@@ -1,1 +1,1 @@
-add_spotrix_bench(ProjectFileBench io)
+add_spotrix_bench(ProjectFileBench io bench_support)

@@ -1,1 +1,1 @@
-add_spotrix_bench(gel_paint gelcore io ZLIB::ZLIB)
+add_spotrix_bench(gel_paint gelcore io bench_support)

@@ -9,13 +9,14 @@
 #include "model/ProteinGroup.h"
 #include "model/simpleMaster.h"
 
+#include "support/BenchData.h"
+#include "support/BenchMain.h"
+
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <memory>
 
@@ -23,23 +24,9 @@ namespace {
 
 using namespace spotrix;
 
-QByteArray gunzip(const char* path)
+QList<ProteinPtr> readProteome(const QString& relative)
 {
-    QByteArray out;
-    gzFile in = gzopen(path, "rb");
-    if (!in)
-        return out;
-    char chunk[65536];
-    int n = 0;
-    while ((n = gzread(in, chunk, sizeof chunk)) > 0)
-        out.append(chunk, n);
-    gzclose(in);
-    return out;
-}
-
-QList<ProteinPtr> readProteome(const char* relative)
-{
-    QByteArray text = gunzip((QByteArray(SPOTRIX_SHARED_DATA "/proteomes/") + relative).constData());
+    QByteArray text = bench::readSharedData(relative);
     if (text.isEmpty())
         return {};
     QBuffer buffer(&text);
@@ -49,7 +36,7 @@ QList<ProteinPtr> readProteome(const char* relative)
 
 const QList<ProteinPtr>& ecoli()
 {
-    static const QList<ProteinPtr> list = readProteome("uniprot-reference/UP000000625_83333.fasta.gz");
+    static const QList<ProteinPtr> list = readProteome(bench::EcoliProteome);
     return list;
 }
 
@@ -58,9 +45,9 @@ const QList<ProteinPtr>& severalProteomes()
 {
     static const QList<ProteinPtr> list = [] {
         QList<ProteinPtr> all = ecoli();
-        all += readProteome("uniprot-reference/UP000002311_559292.fasta.gz");
-        all += readProteome("ncbi-18-organisms/bsubtilis_proteins.faa.gz");
-        all += readProteome("ncbi-18-organisms/paeruginosa_proteins.faa.gz");
+        all += readProteome(QStringLiteral("proteomes/uniprot-reference/UP000002311_559292.fasta.gz"));
+        all += readProteome(QStringLiteral("proteomes/ncbi-18-organisms/bsubtilis_proteins.faa.gz"));
+        all += readProteome(QStringLiteral("proteomes/ncbi-18-organisms/paeruginosa_proteins.faa.gz"));
         return all.mid(0, 20000);
     }();
     return list;
@@ -103,10 +90,8 @@ int drawnSpots(GelView& gel)
 
 void BM_PaintGel(benchmark::State& state, const QList<ProteinPtr>& (*proteins)())
 {
-    if (proteins().isEmpty()) {
-        state.SkipWithError("shared data sets not present");
+    if (bench::skippedWithoutData(state, !proteins().isEmpty()))
         return;
-    }
     BenchMaster master(proteins());
     GelView gel(&master);
     setUpGel(gel);
@@ -122,48 +107,42 @@ void BM_PaintGel(benchmark::State& state, const QList<ProteinPtr>& (*proteins)()
 BENCHMARK_CAPTURE(BM_PaintGel, ecoli, &ecoli)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintGel, twenty_thousand, &severalProteomes)->Unit(benchmark::kMillisecond);
 
-void BM_ToolTipQuery(benchmark::State& state)
+// A spot query against the painted gel of the 20,000 proteins, as under the mouse.
+template <class Query>
+void querySpots(benchmark::State& state, Query query)
 {
-    if (severalProteomes().isEmpty()) {
-        state.SkipWithError("shared data sets not present");
+    if (bench::skippedWithoutData(state, !severalProteomes().isEmpty()))
         return;
-    }
     BenchMaster master(severalProteomes());
     GelView gel(&master);
     setUpGel(gel);
+    for (auto _ : state)
+        query(gel);
+}
+
+void BM_ToolTipQuery(benchmark::State& state)
+{
     int x = 0;
-    for (auto _ : state) {
+    querySpots(state, [&x](GelView& gel) {
         x = (x + 37) % 1200;
         benchmark::DoNotOptimize(gel.toolTipText(QPoint(x, (x * 7) % 900)));
-    }
+    });
 }
 BENCHMARK(BM_ToolTipQuery)->Unit(benchmark::kMicrosecond);
 
 void BM_RubberBandQuery(benchmark::State& state)
 {
-    if (severalProteomes().isEmpty()) {
-        state.SkipWithError("shared data sets not present");
-        return;
-    }
-    BenchMaster master(severalProteomes());
-    GelView gel(&master);
-    setUpGel(gel);
-    for (auto _ : state)
+    querySpots(state, [](GelView& gel) {
         benchmark::DoNotOptimize(gel.getSelectedProteins(200, 150, 900, 700));
+    });
 }
 BENCHMARK(BM_RubberBandQuery)->Unit(benchmark::kMicrosecond);
 
 void BM_CircleQuery(benchmark::State& state)
 {
-    if (severalProteomes().isEmpty()) {
-        state.SkipWithError("shared data sets not present");
-        return;
-    }
-    BenchMaster master(severalProteomes());
-    GelView gel(&master);
-    setUpGel(gel);
-    for (auto _ : state)
+    querySpots(state, [](GelView& gel) {
         benchmark::DoNotOptimize(gel.getSelectedProteins(QPoint(600, 450), 6.0));
+    });
 }
 BENCHMARK(BM_CircleQuery)->Unit(benchmark::kMicrosecond);
 
@@ -171,10 +150,5 @@ BENCHMARK(BM_CircleQuery)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spotrix::bench::runWithGuiApplication(argc, argv);
 }

@@ -10,49 +10,26 @@
 #include "io/GenBankProteinParser.h"
 #include "model/extProtein.h"
 
-#include <QFile>
+#include "support/BenchData.h"
+
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <zlib.h>
 
 namespace {
 
 // The genome files un-gzipped once into a scratch directory.
-QString unpacked(const char* gzPath, const char* name)
-{
-    static QTemporaryDir dir;
-    const QString out = dir.path() + QLatin1Char('/') + QLatin1String(name);
-    if (QFileInfo::exists(out))
-        return out;
-    gzFile in = gzopen(gzPath, "rb");
-    if (!in)
-        return {};
-    QFile file(out);
-    if (!file.open(QIODevice::WriteOnly)) {
-        gzclose(in);
-        return {};
-    }
-    char chunk[65536];
-    int n = 0;
-    while ((n = gzread(in, chunk, sizeof chunk)) > 0)
-        file.write(chunk, n);
-    gzclose(in);
-    return out;
-}
-
 QString genBankFile()
 {
-    return unpacked(SPOTRIX_SHARED_DATA
-        "/genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz", "ecoli.gbff");
+    return spotrix::bench::unpackedSharedData(QStringLiteral(
+        "genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz"));
 }
 
 QString emblFile()
 {
-    return unpacked(SPOTRIX_SHARED_DATA
-        "/genomes/ecoli-k12-mg1655/DERIVED_NC_000913.3.seqret-converted.embl.gz", "ecoli.embl");
+    return spotrix::bench::unpackedSharedData(QStringLiteral(
+        "genomes/ecoli-k12-mg1655/DERIVED_NC_000913.3.seqret-converted.embl.gz"));
 }
 
 double peakRssMB()
@@ -65,10 +42,8 @@ double peakRssMB()
 template <class Parser>
 void readGenome(benchmark::State& state, const QString& path)
 {
-    if (path.isEmpty()) {
-        state.SkipWithError("shared data sets not present");
+    if (spotrix::bench::skippedWithoutData(state, !path.isEmpty()))
         return;
-    }
     const double before = peakRssMB();
     std::size_t proteins = 0;
     for (auto _ : state) {
@@ -100,10 +75,8 @@ BENCHMARK(BM_ReadEmblGenome)->Unit(benchmark::kMillisecond);
 void BM_CodonAdaptationIndex(benchmark::State& state)
 {
     const QString path = genBankFile();
-    if (path.isEmpty()) {
-        state.SkipWithError("shared data sets not present");
+    if (spotrix::bench::skippedWithoutData(state, !path.isEmpty()))
         return;
-    }
     spotrix::GenBankProteinParser parser{QFileInfo(path)};
     parser.start();
     QList<spotrix::spotrixcodon::CodingRegionAdapter> genes;

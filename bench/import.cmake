@@ -1,1 +1,1 @@
-add_spotrix_bench(fasta_import io)
+add_spotrix_bench(fasta_import io bench_support)

@@ -1,1 +1,1 @@
-add_spotrix_bench(pimw model ZLIB::ZLIB)
+add_spotrix_bench(pimw model bench_support)

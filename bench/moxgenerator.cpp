@@ -6,12 +6,13 @@
 #include "io/MOXExport.h"
 #include "model/extProtein.h"
 
+#include "support/BenchData.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <sstream>
 
@@ -33,17 +34,8 @@ struct Setup {
         const QDir source(QStringLiteral(SPOTRIX_SHARED_DATA "/proteomes/ncbi-18-organisms"));
         const QStringList files = source.entryList({QStringLiteral("*.faa.gz")}, QDir::Files, QDir::Name);
         for (const QString& name : files) {
-            gzFile gz = gzopen(source.filePath(name).toLocal8Bit().constData(), "rb");
-            if (!gz)
+            if (!spotrix::bench::unpackTo(source.filePath(name), QDir(in).filePath(name.chopped(3))))
                 return;
-            QFile out(QDir(in).filePath(name.chopped(3)));
-            if (!out.open(QIODevice::WriteOnly))
-                return;
-            char chunk[65536];
-            int n = 0;
-            while ((n = gzread(gz, chunk, sizeof chunk)) > 0)
-                out.write(chunk, n);
-            gzclose(gz);
         }
         for (const QString& name : {spotrix::models::GramNegativeFile, spotrix::models::GramPositiveFile,
                  spotrix::models::EukaryaFile, spotrix::models::HelixFile}) {
@@ -65,10 +57,8 @@ Setup& setup()
 void runGenerator(benchmark::State& state, bool helices)
 {
     Setup& s = setup();
-    if (!s.ok) {
-        state.SkipWithError("shared data sets not present");
+    if (spotrix::bench::skippedWithoutData(state, s.ok))
         return;
-    }
     for (auto _ : state) {
         QTemporaryDir out;
         std::istringstream answers("y\n");
