@@ -1,24 +1,16 @@
 #include "io/EmblProteinParser.h"
 
 #include "io/ImportAcceptor.h"
-#include "model/CombiList.h"
 #include "model/Console.h"
-#include "model/Errors.h"
-#include "model/Progress.h"
 #include "model/extProtein.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <exception>
-#include <limits>
 
 namespace spotrix {
 
 namespace {
-
-constexpr qint64 BytesPerCds = 2000;
-constexpr int NoteEvery = 10;
 
 QString withoutBlanks(const QString& s)
 {
@@ -49,18 +41,13 @@ EmblProteinParser::EmblProteinParser(QIODevice& device, qint64 length, ImportAcc
 
 void EmblProteinParser::start()
 {
-    proteins_.clear();
-    entries_.clear();
-    progress_ = 0;
-    if (monitor_) {
-        monitorMaximum_ = int(std::min<qint64>(sourceLength() / BytesPerCds,
-            std::numeric_limits<int>::max()));
-        monitor_->setMaximum(monitorMaximum_);
-    }
+    list_.begin(sourceLength());
     try {
         keepDNA(true);
         startParsing();
-        attachDNA();
+        list_.attachDNA([this](int entry, qint64 start, qint64 stop, bool complement) {
+            return getDNASequence(start, stop, complement, entry);
+        });
     } catch (const std::exception& e) {
         const QString description = QString::fromUtf8(e.what());
         if (acceptor_)
@@ -71,27 +58,10 @@ void EmblProteinParser::start()
     }
 }
 
-void EmblProteinParser::attachDNA()
-{
-    for (qsizetype i = 0; i < proteins_.size(); ++i) {
-        auto& protein = static_cast<extProtein&>(*proteins_[i]);
-        try {
-            protein.setDNASequence(getDNASequence(protein, entries_[i]));
-        } catch (const FormatError& e) {
-            // a bad or remote location costs this protein its DNA, not the whole import
-            consoleLine(QStringLiteral("No DNA for ") + protein.getShortName()
-                + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        }
-    }
-}
-
 void EmblProteinParser::run()
 {
     start();
-    if (monitor_)
-        monitor_->close();
-    if (acceptor_)
-        acceptor_->setProteins(CombiList(proteins_));
+    list_.handOver(acceptor_);
 }
 
 void EmblProteinParser::startCDSRNA(const QString& key, const QList<CodingArea>& pieces)
@@ -149,16 +119,9 @@ void EmblProteinParser::endCDSRNA(const QString& key, const QList<CodingArea>&)
         prot_->setOrganism(organism_);
         prot_->setDataSource(Protein::DATABASE_TREMBL);
         prot_->recalculate();
-        proteins_.append(prot_);
-        entries_.push_back(protEntry_);
+        list_.add(prot_, protEntry_);
     }
-    if (monitor_) {
-        if (progress_ % NoteEvery == 0)
-            monitor_->setNote(QStringLiteral("Imported Proteins: ") + QString::number(progress_));
-        if (progress_ < monitorMaximum_)
-            monitor_->setProgress(progress_);
-    }
-    ++progress_;
+    list_.countFeature();
 }
 
 } // namespace spotrix

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "io/AbstractEmblParser.h"
+#include "io/GenomeProteinList.h"
 #include "model/Protein.h"
 
 #include <QList>
 
 #include <memory>
-#include <vector>
 
 namespace spotrix {
 
 class ImportAcceptor;
-class ProgressMonitor;
 class extProtein;
 
 /// Reads an EMBL file into one extProtein per CDS feature that carries a /translation: name
@@ -34,11 +33,11 @@ public:
     /// Reads the whole source into getList(), with the coding DNA of every protein.
     void start();
     /// Progress by CDS features; its maximum is the source size over 2000. Not owned.
-    void setProgressMonitor(ProgressMonitor* monitor) { monitor_ = monitor; }
+    void setProgressMonitor(ProgressMonitor* monitor) { list_.setMonitor(monitor); }
     /// start(), close the monitor, hand the list to the acceptor.
     void run();
     [[nodiscard]] int getOrganismGroup() const { return type_; }
-    [[nodiscard]] const QList<ProteinPtr>& getList() const { return proteins_; }
+    [[nodiscard]] const QList<ProteinPtr>& getList() const { return list_.proteins(); }
 
 protected:
     void startCDSRNA(const QString& key, const QList<CodingArea>& pieces) override;
@@ -52,19 +51,14 @@ protected:
     void EMBLFeature(const QString&, const QString&) override {}
 
 private:
-    void attachDNA();
     void setShortName(const QString& shortName);
 
-    ProgressMonitor* monitor_ = nullptr;
-    int monitorMaximum_ = 0;
     ImportAcceptor* acceptor_ = nullptr;
-    QList<ProteinPtr> proteins_;
-    std::vector<int> entries_;             // the entry of each protein
+    GenomeProteinList list_;
     std::shared_ptr<extProtein> prot_;
     int protEntry_ = 0;
     QString shortName_;                    // as set on prot_ by this reader
     QString organism_;
-    int progress_ = 0;
     int type_ = OTHER;
     bool parsingcds_ = false;
 };

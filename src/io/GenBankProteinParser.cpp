@@ -2,24 +2,12 @@
 
 #include "io/FlatFileSyntax.h"
 #include "io/ImportAcceptor.h"
-#include "model/CombiList.h"
 #include "model/Console.h"
-#include "model/Errors.h"
-#include "model/Progress.h"
 #include "model/extProtein.h"
 
-#include <algorithm>
 #include <exception>
-#include <limits>
 
 namespace spotrix {
-
-namespace {
-
-constexpr qint64 BytesPerCds = 2000;
-constexpr int NoteEvery = 10;
-
-} // namespace
 
 GenBankProteinParser::GenBankProteinParser(const QString& gbkdata, ImportAcceptor* acceptor)
     : AbstractGenBankParser(gbkdata), acceptor_(acceptor)
@@ -39,19 +27,14 @@ GenBankProteinParser::GenBankProteinParser(QIODevice& device, qint64 length,
 
 void GenBankProteinParser::start()
 {
-    proteins_.clear();
-    records_.clear();
-    progress_ = 0;
+    list_.begin(sourceLength());
     cds_ = false;
-    if (monitor_) {
-        monitorMaximum_ = int(std::min<qint64>(sourceLength() / BytesPerCds,
-            std::numeric_limits<int>::max()));
-        monitor_->setMaximum(monitorMaximum_);
-    }
     try {
         keepDNA(true);
         startParsing();
-        attachDNA();
+        list_.attachDNA([this](int record, qint64 start, qint64 stop, bool complement) {
+            return cutDNA(record, start, stop, complement);
+        });
     } catch (const std::exception& e) {
         const QString description = QString::fromUtf8(e.what());
         consoleLine(QStringLiteral("Error reading GBK-file: ") + description);
@@ -61,34 +44,10 @@ void GenBankProteinParser::start()
     }
 }
 
-void GenBankProteinParser::attachDNA()
-{
-    for (qsizetype i = 0; i < proteins_.size(); ++i) {
-        auto& protein = static_cast<extProtein&>(*proteins_[i]);
-        const QList<CodingArea> regions = protein.getCodingRegions();
-        if (regions.isEmpty())
-            continue;
-        try {
-            QString dna;
-            for (const CodingArea& region : regions)
-                dna += cutDNA(records_[i], region.getStartPos(), region.getStopPos(),
-                    region.isComplement());
-            protein.setDNASequence(dna);
-        } catch (const FormatError& e) {
-            // a bad or remote location costs this protein its DNA, not the whole import
-            consoleLine(QStringLiteral("No DNA for ") + protein.getShortName()
-                + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        }
-    }
-}
-
 void GenBankProteinParser::run()
 {
     start();
-    if (monitor_)
-        monitor_->close();
-    if (acceptor_)
-        acceptor_->setProteins(CombiList(proteins_));
+    list_.handOver(acceptor_);
 }
 
 void GenBankProteinParser::startFeature(const QString& key, const QString& location)
@@ -135,16 +94,9 @@ void GenBankProteinParser::endCDS(int, int, bool)
     prot_->setOrganism(organism_);
     prot_->setDataSource(Protein::DATABASE_GENBANK);
     prot_->recalculate();
-    proteins_.append(prot_);
-    records_.push_back(protRecord_);
+    list_.add(prot_, protRecord_);
     prot_.reset();
-    if (monitor_) {
-        if (progress_ % NoteEvery == 0)
-            monitor_->setNote(QStringLiteral("Imported Proteins: ") + QString::number(progress_));
-        if (progress_ < monitorMaximum_)
-            monitor_->setProgress(progress_);
-    }
-    ++progress_;
+    list_.countFeature();
 }
 
 void GenBankProteinParser::endFeature(const QString& key, const QString&)

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "io/AbstractGenBankParser.h"
+#include "io/GenomeProteinList.h"
 #include "model/Protein.h"
 
 #include <QList>
 
 #include <memory>
-#include <vector>
 
 namespace spotrix {
 
 class ImportAcceptor;
-class ProgressMonitor;
 class extProtein;
 
 /// Reads a GenBank file into one extProtein per CDS feature (also one without a
@@ -35,10 +34,10 @@ public:
     /// Reads the whole source into getList().
     void start();
     /// Progress by CDS features; its maximum is the source size over 2000. Not owned.
-    void setProgressMonitor(ProgressMonitor* monitor) { monitor_ = monitor; }
+    void setProgressMonitor(ProgressMonitor* monitor) { list_.setMonitor(monitor); }
     /// start(), close the monitor, hand the list to the acceptor.
     void run();
-    [[nodiscard]] const QList<ProteinPtr>& getList() const { return proteins_; }
+    [[nodiscard]] const QList<ProteinPtr>& getList() const { return list_.proteins(); }
     /// Ends the current CDS as the end of its feature does; the arguments play no part.
     void endCDS(int, int, bool);
 
@@ -49,17 +48,11 @@ protected:
     void element(const QString& name, const QString& value) override;
 
 private:
-    void attachDNA();
-
-    ProgressMonitor* monitor_ = nullptr;
-    int monitorMaximum_ = 0;
     ImportAcceptor* acceptor_ = nullptr;
-    QList<ProteinPtr> proteins_;
-    std::vector<int> records_;             // the record of each protein
+    GenomeProteinList list_;               // with the record of each protein
     std::shared_ptr<extProtein> prot_;
     int protRecord_ = 0;
     QString organism_;
-    int progress_ = 0;
     QString locus_;
     bool cds_ = false;
 };

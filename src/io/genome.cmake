@@ -4,11 +4,11 @@ target_sources(io PRIVATE
     DnaScratchFile.cpp DnaScratchFile.h
     EMBLAnalyzer.cpp EMBLAnalyzer.h
     EmblParser_old.cpp EmblParser_old.h
-    EmblReaderHook.cpp
     EmblProteinParser.cpp EmblProteinParser.h
     FlatFileSyntax.cpp FlatFileSyntax.h
     GenBankProteinParser.cpp GenBankProteinParser.h
-    GenBankReaderHook.cpp
+    GenomeProteinList.cpp GenomeProteinList.h
+    GenomeReaderHooks.cpp
     MOXExport.cpp MOXExport.h
     MoxReaderHook.cpp
     SequenceSource.cpp SequenceSource.h)

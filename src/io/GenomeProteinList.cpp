@@ -1,0 +1,77 @@
+#include "io/GenomeProteinList.h"
+
+#include "io/ImportAcceptor.h"
+#include "model/CombiList.h"
+#include "model/Console.h"
+#include "model/Errors.h"
+#include "model/Progress.h"
+#include "model/extProtein.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace spotrix {
+
+namespace {
+
+constexpr qint64 BytesPerCds = 2000;
+constexpr int NoteEvery = 10;
+
+} // namespace
+
+void GenomeProteinList::begin(qint64 sourceLength)
+{
+    proteins_.clear();
+    entries_.clear();
+    progress_ = 0;
+    if (monitor_) {
+        monitorMaximum_ = int(std::min<qint64>(sourceLength / BytesPerCds,
+            std::numeric_limits<int>::max()));
+        monitor_->setMaximum(monitorMaximum_);
+    }
+}
+
+void GenomeProteinList::add(ProteinPtr protein, int entry)
+{
+    proteins_.append(std::move(protein));
+    entries_.push_back(entry);
+}
+
+void GenomeProteinList::countFeature()
+{
+    if (monitor_) {
+        if (progress_ % NoteEvery == 0)
+            monitor_->setNote(QStringLiteral("Imported Proteins: ") + QString::number(progress_));
+        if (progress_ < monitorMaximum_)
+            monitor_->setProgress(progress_);
+    }
+    ++progress_;
+}
+
+void GenomeProteinList::attachDNA(const CutDNA& cut)
+{
+    for (qsizetype i = 0; i < proteins_.size(); ++i) {
+        auto& protein = static_cast<extProtein&>(*proteins_[i]);
+        try {
+            QString dna;
+            for (const CodingArea& region : protein.getCodingRegions())
+                dna += cut(entries_[i], region.getStartPos(), region.getStopPos(),
+                    region.isComplement());
+            protein.setDNASequence(dna);
+        } catch (const FormatError& e) {
+            // a bad or remote location costs this protein its DNA, not the whole import
+            consoleLine(QStringLiteral("No DNA for ") + protein.getShortName()
+                + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void GenomeProteinList::handOver(ImportAcceptor* acceptor)
+{
+    if (monitor_)
+        monitor_->close();
+    if (acceptor)
+        acceptor->setProteins(CombiList(proteins_));
+}
+
+} // namespace spotrix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "model/Protein.h"
+
+#include <QList>
+
+#include <functional>
+#include <vector>
+
+namespace spotrix {
+
+class ImportAcceptor;
+class ProgressMonitor;
+
+/// What the EMBL and GenBank protein readers collect: their proteins in source order, each
+/// with the entry (record) whose sequence its coding DNA comes from, and their progress by CDS
+/// features: the maximum is the source size over 2000 bytes, the note "Imported Proteins: n"
+/// is renewed every ten features. Used by the reader's thread only.
+class GenomeProteinList {
+public:
+    /// Cuts bases start to stop (1-based, inclusive) of an entry's sequence, reverse-
+    /// complemented when asked. @throws FormatError when they lie outside it.
+    using CutDNA = std::function<QString(int entry, qint64 start, qint64 stop, bool complement)>;
+
+    /// Not owned; null when no progress is shown.
+    void setMonitor(ProgressMonitor* monitor) { monitor_ = monitor; }
+
+    /// Empties the list and starts the progress for a source of that size.
+    void begin(qint64 sourceLength);
+    /// Adds an extProtein whose DNA lies in entry.
+    void add(ProteinPtr protein, int entry);
+    /// Counts one CDS feature read (also one that made no protein).
+    void countFeature();
+    /// Gives every protein its coding DNA: its regions cut from its entry and joined in order.
+    /// A protein whose regions do not fit gets none; a console line says which.
+    void attachDNA(const CutDNA& cut);
+    /// Closes the monitor and hands the list to the acceptor, when there are such.
+    void handOver(ImportAcceptor* acceptor);
+
+    [[nodiscard]] const QList<ProteinPtr>& proteins() const { return proteins_; }
+
+private:
+    ProgressMonitor* monitor_ = nullptr;
+    int monitorMaximum_ = 0;
+    int progress_ = 0;
+    QList<ProteinPtr> proteins_;
+    std::vector<int> entries_;
+};
+
+} // namespace spotrix
