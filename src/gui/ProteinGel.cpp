@@ -154,10 +154,9 @@ void ProteinGel::fireImport(ProteinImport& source, const QString& groupName)
 void ProteinGel::fireImport(ProteinImport& source)
 {
     const QList<ProteinPtr> list = source.getList();
-    if (!list.isEmpty()) {
+    // The plotted proteins are rebuilt once, after the automatic groups are filled.
+    if (!list.isEmpty())
         allProteins_->addAll(list);
-        group_->updateVisibleProteins();
-    }
     ProteinGroupElementPtr secretome;
     ProteinGroupElementPtr membrane;
     for (const ProteinGroupElementPtr& g : group_->groups()) {

@@ -141,6 +141,7 @@ void ProteinGel::jbInit()
     proteinList_->viewport()->installEventFilter(this);
     proteinListPanel_ = new extJList(Proteins_.get(), proteinList_);
     proteinListPanel_->setMinimumSize(120, 209);
+    proteinListPanel_->setMaximumWidth(220);
     buildMenus();
     buildProteinMenu();
     buildToolBar();
@@ -439,6 +440,7 @@ void ProteinGel::buildPanels()
     split->addWidget(right);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({330, 470});
 }
 
 QLineEdit* ProteinGel::infoField(const QString& which) const
