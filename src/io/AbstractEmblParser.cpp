@@ -20,25 +20,19 @@ bool isEntryEnd(const QString& line)
 
 } // namespace
 
-AbstractEmblParser::AbstractEmblParser(const QFileInfo& embl) : source_(SequenceSource::fromFile(embl))
+AbstractEmblParser::AbstractEmblParser(const QFileInfo& embl)
+    : FlatFileParser(SequenceSource::fromFile(embl))
 {
 }
 
 AbstractEmblParser::AbstractEmblParser(const QString& embldata)
-    : source_(SequenceSource::fromText(embldata))
+    : FlatFileParser(SequenceSource::fromText(embldata))
 {
 }
 
 AbstractEmblParser::AbstractEmblParser(QIODevice& device, qint64 length)
-    : source_(SequenceSource::fromDevice(device, length))
+    : FlatFileParser(SequenceSource::fromDevice(device, length))
 {
-}
-
-AbstractEmblParser::~AbstractEmblParser() = default;
-
-QString AbstractEmblParser::getRevComplement(const QString& s)
-{
-    return flatfile::reverseComplement(s);
 }
 
 void AbstractEmblParser::finishQualifier()
@@ -61,10 +55,10 @@ void AbstractEmblParser::finishQualifier()
 
 void AbstractEmblParser::startParsing()
 {
-    const SequenceSource::Opened opened = source_.open();
+    const SequenceSource::Opened opened = openForParse();
     TextLineReader reader(*opened.device);
 
-    dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>() : nullptr;
+    DnaScratchFile* const dna = keptDNA();
     taxonomy_.reset();
     entry_ = 0;
     lineNumber_ = 0;
@@ -81,18 +75,18 @@ void AbstractEmblParser::startParsing()
     while (reader.readLine(line)) {
         ++lineNumber_;
 
-        if (dna_) {
+        if (dna) {
             if (inSequence) {
                 if (flatfile::holdsEndMarker(line)) {
-                    dna_->endBlock();
+                    dna->endBlock();
                     inSequence = false;
                 } else {
                     // a sequence line matches none of the line forms below
-                    dna_->appendLine(line);
+                    dna->appendLine(line);
                     continue;
                 }
             } else if (line.startsWith(QLatin1StringView("SQ"))) {
-                inSequence = dna_->beginBlock(entry_);
+                inSequence = dna->beginBlock(entry_);
             }
         }
 
@@ -194,16 +188,14 @@ void AbstractEmblParser::startParsing()
     finishQualifier();
     if (!pieces.isEmpty() && key)
         endCDSRNA(*key, pieces);
-    if (dna_)
-        dna_->endBlock();
+    if (dna)
+        dna->endBlock();
     parsingStopped();
 }
 
 QString AbstractEmblParser::getDNASequence(qint64 start, qint64 stop, bool complement, int entry)
 {
-    if (!dna_)
-        throw FormatError("no DNA has been read");
-    return dna_->cut(entry, start, stop, complement);
+    return cutKeptDNA(entry, start, stop, complement);
 }
 
 QString AbstractEmblParser::getDNASequence(const extProtein& protein, int entry)
@@ -216,7 +208,7 @@ QString AbstractEmblParser::getDNASequence(const extProtein& protein, int entry)
 
 void AbstractEmblParser::extractDNA(QIODevice& out)
 {
-    const SequenceSource::Opened opened = source_.open();
+    const SequenceSource::Opened opened = openSource();
     TextLineReader reader(*opened.device);
     QByteArray letters;
     bool inSequence = false;

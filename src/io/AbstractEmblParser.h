@@ -1,7 +1,6 @@
 #pragma once
 
-#include "io/DnaScratchFile.h"
-#include "io/SequenceSource.h"
+#include "io/FlatFileParser.h"
 #include "model/CodingArea.h"
 
 #include <QList>
@@ -34,7 +33,7 @@ class extProtein;
 /// file and coding DNA is cut from the sequence of the entry its feature belongs to.
 ///
 /// One parser object is used by one thread.
-class AbstractEmblParser {
+class AbstractEmblParser : public FlatFileParser {
 public:
     static constexpr int GRAMP = 0;
     static constexpr int GRAMN = 1;
@@ -47,17 +46,10 @@ public:
     explicit AbstractEmblParser(const QString& embldata);
     /// An open device (not owned); `length` is its size for progress estimates.
     AbstractEmblParser(QIODevice& device, qint64 length);
-    virtual ~AbstractEmblParser();
-
-    AbstractEmblParser(const AbstractEmblParser&) = delete;
-    AbstractEmblParser& operator=(const AbstractEmblParser&) = delete;
 
     /// Parses the whole source once more from its start.
     /// @throws IoError when the source cannot be read (or the scratch file written).
     void startParsing();
-
-    /// Upper case, then reversed with A and T, G and C exchanged; other characters unchanged.
-    [[nodiscard]] static QString getRevComplement(const QString& s);
 
     /// The coding DNA of a protein: its pieces cut from the sequence of entry `entry`
     /// (0-based, in source order) and joined in their order; complement pieces are each
@@ -85,19 +77,12 @@ protected:
     virtual void element(const QString& name, const QString& value) = 0;
     virtual void EMBLFeature(const QString& code, const QString& text) = 0;
 
-    /// Whether the next parse keeps the entries' sequences for getDNASequence().
-    void keepDNA(bool keep) { keepDNA_ = keep; }
     /// The entry (0-based) of the line being parsed.
     [[nodiscard]] int currentEntry() const { return entry_; }
-    /// Size of the source: bytes of a file, characters of a text.
-    [[nodiscard]] qint64 sourceLength() const { return source_.length(); }
 
 private:
     void finishQualifier();
 
-    SequenceSource source_;
-    bool keepDNA_ = false;
-    std::unique_ptr<DnaScratchFile> dna_;
     std::optional<QString> taxonomy_;
 
     // parse state

@@ -11,25 +11,18 @@
 namespace spotrix {
 
 AbstractGenBankParser::AbstractGenBankParser(const QString& gbkdata)
-    : source_(SequenceSource::fromText(gbkdata))
+    : FlatFileParser(SequenceSource::fromText(gbkdata))
 {
 }
 
 AbstractGenBankParser::AbstractGenBankParser(const QFileInfo& gbk)
-    : source_(SequenceSource::fromFile(gbk))
+    : FlatFileParser(SequenceSource::fromFile(gbk))
 {
 }
 
 AbstractGenBankParser::AbstractGenBankParser(QIODevice& device, qint64 length)
-    : source_(SequenceSource::fromDevice(device, length))
+    : FlatFileParser(SequenceSource::fromDevice(device, length))
 {
-}
-
-AbstractGenBankParser::~AbstractGenBankParser() = default;
-
-QString AbstractGenBankParser::getRevComplement(const QString& s)
-{
-    return flatfile::reverseComplement(s);
 }
 
 void AbstractGenBankParser::finishQualifier()
@@ -52,10 +45,10 @@ void AbstractGenBankParser::finishQualifier()
 
 void AbstractGenBankParser::startParsing()
 {
-    const SequenceSource::Opened opened = source_.open();
+    const SequenceSource::Opened opened = openForParse();
     TextLineReader reader(*opened.device);
 
-    dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>() : nullptr;
+    DnaScratchFile* const dna = keptDNA();
     loci_.clear();
     record_ = 0;
     qualifierPending_ = false;
@@ -89,18 +82,18 @@ void AbstractGenBankParser::startParsing()
             // where the next one begins
             if (flatfile::holdsEndMarker(line)) {
                 inSequence = false;
-                if (dna_)
-                    dna_->endBlock();
+                if (dna)
+                    dna->endBlock();
                 continue;
             }
             if (!line.startsWith(QLatin1StringView("LOCUS"))) {
-                if (dna_)
-                    dna_->appendLine(line);
+                if (dna)
+                    dna->appendLine(line);
                 continue;
             }
             inSequence = false;
-            if (dna_)
-                dna_->endBlock();
+            if (dna)
+                dna->endBlock();
         }
 
         if (line.startsWith(QLatin1StringView("LOCUS"))) {
@@ -124,7 +117,7 @@ void AbstractGenBankParser::startParsing()
             finishFeature();
             key.reset();
             inSequence = true;
-            if (dna_ && dna_->beginBlock(record_) && !recordKey.isEmpty()
+            if (dna && dna->beginBlock(record_) && !recordKey.isEmpty()
                 && !loci_.contains(recordKey))
                 loci_.insert(recordKey, record_);
             continue;
@@ -169,15 +162,13 @@ void AbstractGenBankParser::startParsing()
 
     finishQualifier();
     finishFeature();
-    if (dna_)
-        dna_->endBlock();
+    if (dna)
+        dna->endBlock();
 }
 
 QString AbstractGenBankParser::cutDNA(int record, qint64 start, qint64 stop, bool complement)
 {
-    if (!dna_)
-        throw FormatError("no DNA has been read");
-    return dna_->cut(record, start, stop, complement);
+    return cutKeptDNA(record, start, stop, complement);
 }
 
 QString AbstractGenBankParser::getDNASequence(const QString& locus, qint64 start, qint64 stop,

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "io/DnaScratchFile.h"
-#include "io/SequenceSource.h"
+#include "io/FlatFileParser.h"
 
 #include <QHash>
 #include <QString>
-
-#include <memory>
 
 class QIODevice;
 
@@ -27,16 +24,12 @@ namespace spotrix {
 /// An ORIGIN line ends a record's feature table. When the subclass asks for it, the sequence
 /// of every record is kept in a private scratch file and DNA is cut from it by position.
 /// One parser object is used by one thread.
-class AbstractGenBankParser {
+class AbstractGenBankParser : public FlatFileParser {
 public:
     explicit AbstractGenBankParser(const QString& gbkdata);
     explicit AbstractGenBankParser(const QFileInfo& gbk);
     /// An open device (not owned); `length` is its size for progress estimates.
     AbstractGenBankParser(QIODevice& device, qint64 length);
-    virtual ~AbstractGenBankParser();
-
-    AbstractGenBankParser(const AbstractGenBankParser&) = delete;
-    AbstractGenBankParser& operator=(const AbstractGenBankParser&) = delete;
 
     /// Parses the whole source once more from its start.
     /// @throws IoError when the source cannot be read (or the scratch file written).
@@ -49,30 +42,20 @@ public:
     [[nodiscard]] QString getDNASequence(const QString& locus, qint64 start, qint64 stop,
         bool complement);
 
-    /// Upper case, then reversed with A and T, G and C exchanged; other characters unchanged.
-    [[nodiscard]] static QString getRevComplement(const QString& s);
-
 protected:
     virtual void startFeature(const QString& key, const QString& location) = 0;
     virtual void setOrganism(const QString& organism) = 0;
     virtual void endFeature(const QString& key, const QString& location) = 0;
     virtual void element(const QString& name, const QString& value) = 0;
 
-    /// Whether the next parse keeps the records' sequences.
-    void keepDNA(bool keep) { keepDNA_ = keep; }
     /// The record (0-based, counted by LOCUS lines) of the line being parsed.
     [[nodiscard]] int currentRecord() const { return record_; }
     /// Bases of a record's sequence, as getDNASequence().
     [[nodiscard]] QString cutDNA(int record, qint64 start, qint64 stop, bool complement);
-    /// Size of the source: bytes of a file, characters of a text.
-    [[nodiscard]] qint64 sourceLength() const { return source_.length(); }
 
 private:
     void finishQualifier();
 
-    SequenceSource source_;
-    bool keepDNA_ = false;
-    std::unique_ptr<DnaScratchFile> dna_;
     QHash<QString, int> loci_;             // first accession -> record
 
     // parse state

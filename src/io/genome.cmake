@@ -5,6 +5,7 @@ target_sources(io PRIVATE
     EMBLAnalyzer.cpp EMBLAnalyzer.h
     EmblParser_old.cpp EmblParser_old.h
     EmblProteinParser.cpp EmblProteinParser.h
+    FlatFileParser.cpp FlatFileParser.h
     FlatFileSyntax.cpp FlatFileSyntax.h
     GenBankProteinParser.cpp GenBankProteinParser.h
     GenomeProteinList.cpp GenomeProteinList.h

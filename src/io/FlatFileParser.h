@@ -1,0 +1,51 @@
+#pragma once
+
+#include "io/DnaScratchFile.h"
+#include "io/SequenceSource.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace spotrix {
+
+/// What the EMBL and GenBank line readers share: their source, read afresh by every parse,
+/// and the private scratch file that keeps the sequence of each entry (record) of a parse when
+/// the reader asks for it, from which coding DNA is cut. One object is used by one thread.
+class FlatFileParser {
+public:
+    virtual ~FlatFileParser();
+
+    FlatFileParser(const FlatFileParser&) = delete;
+    FlatFileParser& operator=(const FlatFileParser&) = delete;
+
+    /// Upper case, then reversed with A and T, G and C exchanged; other characters unchanged.
+    [[nodiscard]] static QString getRevComplement(const QString& s);
+
+protected:
+    explicit FlatFileParser(SequenceSource source);
+
+    /// Whether the next parse keeps the sequences of the entries.
+    void keepDNA(bool keep) { keepDNA_ = keep; }
+    /// Size of the source: bytes of a file, characters of a text.
+    [[nodiscard]] qint64 sourceLength() const { return source_.length(); }
+
+    /// Opens the source for a new parse, with an empty scratch file when DNA is kept.
+    /// @throws IoError when the source cannot be opened.
+    [[nodiscard]] SequenceSource::Opened openForParse();
+    /// Opens the source for another pass that keeps nothing.
+    [[nodiscard]] SequenceSource::Opened openSource() const { return source_.open(); }
+    /// The scratch file of the current parse; null when DNA is not kept.
+    [[nodiscard]] DnaScratchFile* keptDNA() const { return dna_.get(); }
+    /// Bases start to stop (1-based, inclusive) of an entry's kept sequence, reverse-
+    /// complemented when complement is set.
+    /// @throws FormatError when no DNA was kept or the bases lie outside the sequence.
+    [[nodiscard]] QString cutKeptDNA(int entry, qint64 start, qint64 stop, bool complement);
+
+private:
+    SequenceSource source_;
+    bool keepDNA_ = false;
+    std::unique_ptr<DnaScratchFile> dna_;
+};
+
+} // namespace spotrix
