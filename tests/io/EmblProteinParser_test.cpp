@@ -3,6 +3,7 @@
 #include "io/ParserListener.h"
 
 #include "CodingDna.h"
+#include "GenomeReaderChecks.h"
 #include "ImportFakes.h"
 #include "support/TestPaths.h"
 #include "model/extProtein.h"
@@ -18,20 +19,14 @@
 
 using namespace spotrix;
 using spotrix::test::encodes;
+using spotrix::test::ext;
 using spotrix::test::fixturePath;
 
 namespace {
 
-std::shared_ptr<extProtein> ext(const ProteinPtr& p)
-{
-    return std::dynamic_pointer_cast<extProtein>(p);
-}
-
 QList<ProteinPtr> parseText(const QString& text)
 {
-    EmblProteinParser parser(text, nullptr);
-    parser.start();
-    return parser.getList();
+    return test::parseWith<EmblProteinParser>(text);
 }
 
 // A small entry around a caller's feature table; its sequence is 40 bases.
@@ -202,44 +197,18 @@ TEST(EmblProteinParser, ExtractsTheSequenceLettersOfEveryEntry)
 
 TEST(EmblProteinParser, CrLfAndLfFilesGiveTheSameProteins)
 {
-    QFile file(fixturePath(QStringLiteral("io/embl/AE017046.embl")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString lf = QString::fromUtf8(file.readAll());
-    const QList<ProteinPtr> a = parseText(lf);
-    const QList<ProteinPtr> b = parseText(QString(lf).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-    ASSERT_EQ(a.size(), b.size());
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i]->getName(), b[i]->getName());
-        EXPECT_EQ(a[i]->getAAsequence(), b[i]->getAAsequence());
-        EXPECT_EQ(ext(a[i])->getDNASequence(), ext(b[i])->getDNASequence());
-    }
+    test::expectCrLfGivesTheSameProteins<EmblProteinParser>(QStringLiteral("io/embl/AE017046.embl"));
 }
 
 TEST(EmblProteinParser, TruncatedFilesNeverFail)
 {
-    QFile file(fixturePath(QStringLiteral("io/embl/AE017046.embl")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    for (qsizetype cut = 0; cut < whole.size(); cut += 1231) {
-        QByteArray part = whole.left(cut);
-        QBuffer buffer(&part);
-        buffer.open(QIODevice::ReadOnly);
-        test::RecordingAcceptor acceptor;
-        EmblProteinParser parser(buffer, part.size(), &acceptor);
-        parser.start();
-        EXPECT_LE(parser.getList().size(), 10);
-        EXPECT_TRUE(acceptor.calls().isEmpty()) << cut;
-    }
+    test::expectTruncatedFilesNeverFail<EmblProteinParser>(QStringLiteral("io/embl/AE017046.embl"));
 }
 
 TEST(EmblProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)
 {
-    test::RecordingAcceptor acceptor;
-    EmblProteinParser parser(QFileInfo(QStringLiteral("/nonexistent/x.embl")), &acceptor);
-    parser.run();
-    ASSERT_EQ(acceptor.calls().size(), 2);
-    EXPECT_TRUE(acceptor.calls()[0].startsWith(QStringLiteral("error IO-Error: Error reading EMBL-file: ")));
-    EXPECT_EQ(acceptor.calls()[1], QStringLiteral("proteins 0"));
+    test::expectUnreadableFileReported<EmblProteinParser>(QStringLiteral("/nonexistent/x.embl"),
+        QStringLiteral("error IO-Error: Error reading EMBL-file: "));
 }
 
 TEST(EmblProteinParser, CountsProgressByCdsFeature)

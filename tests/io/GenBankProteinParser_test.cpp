@@ -1,6 +1,7 @@
 #include "io/GenBankProteinParser.h"
 
 #include "CodingDna.h"
+#include "GenomeReaderChecks.h"
 #include "ImportFakes.h"
 #include "support/TestPaths.h"
 #include "model/Errors.h"
@@ -16,20 +17,14 @@
 
 using namespace spotrix;
 using spotrix::test::encodes;
+using spotrix::test::ext;
 using spotrix::test::fixturePath;
 
 namespace {
 
-std::shared_ptr<extProtein> ext(const ProteinPtr& p)
-{
-    return std::dynamic_pointer_cast<extProtein>(p);
-}
-
 QList<ProteinPtr> parseText(const QString& text)
 {
-    GenBankProteinParser parser(text, nullptr);
-    parser.start();
-    return parser.getList();
+    return test::parseWith<GenBankProteinParser>(text);
 }
 
 // A record of 40 bases around a caller's feature table.
@@ -177,44 +172,18 @@ TEST(GenBankProteinParser, CutsDnaOfARecordByItsAccession)
 
 TEST(GenBankProteinParser, CrLfAndLfFilesGiveTheSameProteins)
 {
-    QFile file(fixturePath(QStringLiteral("io/genbank/NC_005816.gb")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString lf = QString::fromUtf8(file.readAll());
-    const QList<ProteinPtr> a = parseText(lf);
-    const QList<ProteinPtr> b = parseText(QString(lf).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-    ASSERT_EQ(a.size(), b.size());
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i]->getName(), b[i]->getName());
-        EXPECT_EQ(a[i]->getAAsequence(), b[i]->getAAsequence());
-        EXPECT_EQ(ext(a[i])->getDNASequence(), ext(b[i])->getDNASequence());
-    }
+    test::expectCrLfGivesTheSameProteins<GenBankProteinParser>(QStringLiteral("io/genbank/NC_005816.gb"));
 }
 
 TEST(GenBankProteinParser, TruncatedFilesNeverFail)
 {
-    QFile file(fixturePath(QStringLiteral("io/genbank/NC_005816.gb")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    for (qsizetype cut = 0; cut < whole.size(); cut += 1231) {
-        QByteArray part = whole.left(cut);
-        QBuffer buffer(&part);
-        buffer.open(QIODevice::ReadOnly);
-        test::RecordingAcceptor acceptor;
-        GenBankProteinParser parser(buffer, part.size(), &acceptor);
-        parser.start();
-        EXPECT_LE(parser.getList().size(), 10);
-        EXPECT_TRUE(acceptor.calls().isEmpty()) << cut;
-    }
+    test::expectTruncatedFilesNeverFail<GenBankProteinParser>(QStringLiteral("io/genbank/NC_005816.gb"));
 }
 
 TEST(GenBankProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)
 {
-    test::RecordingAcceptor acceptor;
-    GenBankProteinParser parser(QFileInfo(QStringLiteral("/nonexistent/x.gb")), &acceptor);
-    parser.run();
-    ASSERT_EQ(acceptor.calls().size(), 2);
-    EXPECT_TRUE(acceptor.calls()[0].startsWith(QStringLiteral("error IO-Error: Error reading GBK-file: ")));
-    EXPECT_EQ(acceptor.calls()[1], QStringLiteral("proteins 0"));
+    test::expectUnreadableFileReported<GenBankProteinParser>(QStringLiteral("/nonexistent/x.gb"),
+        QStringLiteral("error IO-Error: Error reading GBK-file: "));
 }
 
 TEST(GenBankProteinParser, EscherichiaColiGenome)
