@@ -374,6 +374,29 @@ bool Protein::isPaintText() const
 
 void Protein::setAAsequence(const QString& sequence)
 {
+    // Plain ASCII, the usual case, is lower-cased and filtered in one pass. Any other
+    // character sends the whole text through the full Unicode lower-casing, which can turn it
+    // into a Latin letter (KELVIN SIGN becomes 'k').
+    const qsizetype size = sequence.size();
+    const auto* in = reinterpret_cast<const char16_t*>(sequence.constData());
+    QString ascii(size, Qt::Uninitialized);
+    auto* const begin = reinterpret_cast<char16_t*>(ascii.data());
+    char16_t* to = begin;
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x80)
+            break;
+        const char16_t lower = c | 0x20;           // 'A'..'Z' -> 'a'..'z'; only letters land there
+        if (lower >= u'a' && lower <= u'z')
+            *to++ = lower;
+    }
+    if (i == size) {
+        ascii.truncate(to - begin);
+        ASsequence_ = ascii;
+        return;
+    }
+
     const QString lower = sequence.toLower();
     QString kept;
     kept.reserve(lower.size());

@@ -31,6 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, SetAAsequence,
     testing::Values(SequenceCase{"PunctuationAndDigits", "MKV-LA*\nQ1", "mkvlaq"},
         SequenceCase{"BlanksAndLineEnds", "ab c\r\nd\te", "abcde"},
         SequenceCase{"AccentedLetters", QString::fromUtf16(u"MÉKÜ"), "mk"},
+        SequenceCase{"MixedCaseAndLetterNeighbours", "mKvL@AZ[`az{~", "mkvlazaz"},
+        // characters outside ASCII whose lower case is a Latin letter, after plain ASCII
+        SequenceCase{"LettersLowerCasedToLatin", QString::fromUtf16(u"MK\u212A\u0130"), "mkki"},
         SequenceCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
