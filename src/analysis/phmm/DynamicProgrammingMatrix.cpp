@@ -22,6 +22,25 @@ constexpr std::int16_t FromInsert = 1;
 constexpr std::int16_t FromDelete = 2;
 constexpr std::int16_t FromEndLoop = 3;
 
+// Emissions of the forward recursions at row i (residue c; row L + 1 is past the sequence)
+// and column j (K + 1 is the end state, which emits through the end loop when there is one).
+double matchEmission(const ProfileHMM& h, int i, int j, int L, QChar c, bool endLooping)
+{
+    const int K = h.getSize();
+    if (j >= 1 && j <= K && i <= L)
+        return h.getEmission(j, ProfileHMM::MAIN, c);
+    if (j == K + 1 && i <= L)
+        return endLooping ? h.getEndLoopingEmission(c) : 0.0;
+    if (j == K + 1 && i == L + 1)
+        return 1;
+    return 0;
+}
+
+double insertEmission(const ProfileHMM& h, int i, int j, int L, QChar c)
+{
+    return (i <= L && j <= h.getSize()) ? h.getEmission(j, ProfileHMM::INSERT, c) : 0.0;
+}
+
 } // namespace
 
 DynamicProgrammingMatrix::DynamicProgrammingMatrix(std::shared_ptr<ProfileHMM> hmm)
@@ -99,14 +118,8 @@ double DynamicProgrammingMatrix::viterbi(QStringView s, bool looping, bool endLo
     for (int i = 1; i <= L + 1; ++i) {
         const QChar c = i <= L ? s[i - 1] : QChar(u' ');
         for (int j = 0; j <= K + 1; ++j) {
-            double eM = 0;
-            if (j >= 1 && j <= K && i <= L)
-                eM = h.getEmission(j, ProfileHMM::MAIN, c);
-            else if (j == K + 1 && i <= L)
-                eM = endLooping ? h.getEndLoopingEmission(c) : 0.0;
-            else if (j == K + 1 && i == L + 1)
-                eM = 1;
-            const double eI = (i <= L && j <= K) ? h.getEmission(j, ProfileHMM::INSERT, c) : 0.0;
+            const double eM = matchEmission(h, i, j, L, c, endLooping);
+            const double eI = insertEmission(h, i, j, L, c);
 
             if (j == 0) {
                 if (looping && i < L) {
@@ -289,14 +302,8 @@ DynamicProgrammingMatrix::Forward DynamicProgrammingMatrix::forward(QStringView 
     for (int i = 1; i <= L + 1; ++i) {
         const QChar c = i <= L ? s[i - 1] : QChar(u' ');
         for (int j = 0; j <= K + 1; ++j) {
-            double eM = 0;
-            if (j >= 1 && j <= K && i <= L)
-                eM = h.getEmission(j, ProfileHMM::MAIN, c);
-            else if (j == K + 1 && i <= L)
-                eM = looping ? h.getEndLoopingEmission(c) : 0.0;
-            else if (j == K + 1 && i == L + 1)
-                eM = 1;
-            const double eI = (i <= L && j <= K) ? h.getEmission(j, ProfileHMM::INSERT, c) : 0.0;
+            const double eM = matchEmission(h, i, j, L, c, looping);
+            const double eI = insertEmission(h, i, j, L, c);
             if (j == 0) {
                 if (looping && i < L)
                     M[i][0] = M[i - 1][0] * h.getStartLoopingEmission(c) * h.getStartLoopingProb();
@@ -395,39 +402,32 @@ void DynamicProgrammingMatrix::ensureMatrices(QStringView s)
     }
 }
 
-double DynamicProgrammingMatrix::lookup(const Grid& m, int state, int position)
+double DynamicProgrammingMatrix::cellAt(QStringView s, int state, int position, short matrix,
+                                        bool backward)
 {
-    return m[position][state];
+    ensureMatrices(s);
+    if (state < 0 || state > hmm_->getSize())
+        throw DynamicProgrammingException("Wrong state: " + std::to_string(state));
+    if (position < 0 || position > s.size())
+        throw DynamicProgrammingException("Wrong sequence position: " + std::to_string(position));
+    const Grid* grid = nullptr;
+    switch (matrix) {
+    case 0: grid = backward ? &*bdmmx_ : &*fdmmx_; break;
+    case 1: grid = backward ? &*bdimx_ : &*fdimx_; break;
+    case 2: grid = backward ? &*bddmx_ : &*fddmx_; break;
+    default: throw DynamicProgrammingException("Unknown Matrix type !");
+    }
+    return (*grid)[position][state];
 }
 
 double DynamicProgrammingMatrix::getForwardAt(QStringView s, int state, int position, short matrix)
 {
-    ensureMatrices(s);
-    if (state < 0 || state > hmm_->getSize())
-        throw DynamicProgrammingException("Wrong state: " + std::to_string(state));
-    if (position < 0 || position > s.size())
-        throw DynamicProgrammingException("Wrong sequence position: " + std::to_string(position));
-    switch (matrix) {
-    case 0: return lookup(*fdmmx_, state, position);
-    case 1: return lookup(*fdimx_, state, position);
-    case 2: return lookup(*fddmx_, state, position);
-    default: throw DynamicProgrammingException("Unknown Matrix type !");
-    }
+    return cellAt(s, state, position, matrix, false);
 }
 
 double DynamicProgrammingMatrix::getBackwardAt(QStringView s, int state, int position, short matrix)
 {
-    ensureMatrices(s);
-    if (state < 0 || state > hmm_->getSize())
-        throw DynamicProgrammingException("Wrong state: " + std::to_string(state));
-    if (position < 0 || position > s.size())
-        throw DynamicProgrammingException("Wrong sequence position: " + std::to_string(position));
-    switch (matrix) {
-    case 0: return lookup(*bdmmx_, state, position);
-    case 1: return lookup(*bdimx_, state, position);
-    case 2: return lookup(*bddmx_, state, position);
-    default: throw DynamicProgrammingException("Unknown Matrix type !");
-    }
+    return cellAt(s, state, position, matrix, true);
 }
 
 } // namespace spotrix::phmm

@@ -62,7 +62,9 @@ private:
     [[nodiscard]] double viterbi(QStringView s, bool looping, bool endLoop, QString* path) const;
     [[nodiscard]] Forward forward(QStringView s, bool looping) const;
     void ensureMatrices(QStringView s);
-    [[nodiscard]] static double lookup(const Grid& m, int state, int position);
+    /// A cell of the forward or the backward matrices of s (0 match, 1 insert, 2 delete).
+    [[nodiscard]] double cellAt(QStringView s, int state, int position, short matrix,
+                                bool backward);
 
     std::shared_ptr<ProfileHMM> hmm_;
     std::optional<QString> sequence_;
