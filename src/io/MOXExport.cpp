@@ -62,6 +62,20 @@ Answer ask(const MOXExport::Console& console, const QString& question)
     return line == "y" ? Answer::Yes : Answer::No;
 }
 
+// The exit status when the user does not answer yes: 0 after no, 1 when no answer could be read.
+std::optional<int> exitUnlessYes(const MOXExport::Console& console, const QString& question)
+{
+    switch (ask(console, question)) {
+    case Answer::Yes:
+        return std::nullopt;
+    case Answer::No:
+        return 0;
+    case Answer::Failed:
+        break;
+    }
+    return 1;
+}
+
 QString fourDigits(int i)
 {
     return QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
@@ -120,15 +134,9 @@ int MOXExport::main(const QStringList& args, const Console& console)
         return 1;
     }
     if (!QFileInfo::exists(out)) {
-        switch (ask(console, QStringLiteral("Output directory ") + out
-                                 + QStringLiteral(" does not exist.\nCreate directory ?"))) {
-        case Answer::Yes:
-            break;
-        case Answer::No:
-            return 0;
-        case Answer::Failed:
-            return 1;
-        }
+        if (const auto status = exitUnlessYes(console, QStringLiteral("Output directory ") + out
+                + QStringLiteral(" does not exist.\nCreate directory ?")))
+            return *status;
         if (!QDir().mkdir(out)) {
             say(console.err, QStringLiteral("IOException: cannot create ") + out);
             return 1;
@@ -156,15 +164,9 @@ int MOXExport::generateMOXData(const QString& in, const QString& out,
         const QStringList present = outDir.entryList(all, QDir::Name);
         bool failed = false;
         if (!present.isEmpty()) {
-            switch (ask(console, QStringLiteral("Directory ") + out
-                                     + QStringLiteral(" is not empty !\nDelete all files ?"))) {
-            case Answer::Yes:
-                break;
-            case Answer::No:
-                return 0;
-            case Answer::Failed:
-                return 1;
-            }
+            if (const auto status = exitUnlessYes(console, QStringLiteral("Directory ") + out
+                    + QStringLiteral(" is not empty !\nDelete all files ?")))
+                return *status;
             for (const QString& name : present) {
                 const QString path = outDir.filePath(name);
                 // a subdirectory goes only when it is empty
