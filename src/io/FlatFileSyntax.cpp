@@ -133,6 +133,15 @@ bool outerComplementAt(QStringView s, Pos i)
         && (hasAt(s, i + Complement.size(), Join) || hasAt(s, i + Complement.size(), Order));
 }
 
+// The text of a line that opens with word (after leading blanks), as blanksThenText() gives it.
+std::optional<QStringView> textAfterWord(QStringView line, QLatin1StringView word)
+{
+    const Pos i = skipSpaces(line, 0);
+    if (!hasAt(line, i, word))
+        return std::nullopt;
+    return blanksThenText(line, i + word.size());
+}
+
 } // namespace
 
 QString trimmed(QStringView s)
@@ -148,10 +157,7 @@ QString trimmed(QStringView s)
 
 std::optional<QStringView> emblOrganism(QStringView line)
 {
-    const Pos i = skipSpaces(line, 0);
-    if (!hasAt(line, i, QLatin1StringView("OS")))
-        return std::nullopt;
-    return blanksThenText(line, i + 2);
+    return textAfterWord(line, QLatin1StringView("OS"));
 }
 
 std::optional<EmblFeatureLine> emblFeature(QStringView line)
@@ -213,10 +219,7 @@ std::optional<Qualifier> emblQualifier(QStringView line)
 
 std::optional<QStringView> emblContinuation(QStringView line)
 {
-    const Pos i = skipSpaces(line, 0);
-    if (!hasAt(line, i, QLatin1StringView("FT")))
-        return std::nullopt;
-    return blanksThenText(line, i + 2);
+    return textAfterWord(line, QLatin1StringView("FT"));
 }
 
 std::optional<LineType> emblLineType(QStringView line)
@@ -305,10 +308,7 @@ int organismGroupOfTaxonomy(QStringView ocLine)
 
 std::optional<QStringView> genBankOrganism(QStringView line)
 {
-    const Pos i = skipSpaces(line, 0);
-    if (!hasAt(line, i, QLatin1StringView("ORGANISM")))
-        return std::nullopt;
-    return blanksThenText(line, i + 8);
+    return textAfterWord(line, QLatin1StringView("ORGANISM"));
 }
 
 std::optional<GenBankFeatureLine> genBankFeature(QStringView line)
