@@ -62,11 +62,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-void copyFixture(const QString& fixture, const QString& target)
-{
-    writeFile(target, readAll(test::fixturePath(fixture)));
-}
-
 const QByteArray SampleRecord = hex(
     "00000002 4131  00000001 6E  00000002 736E"        // accession, name, display name
     "40E80000 447A2000 40B00000 7FC00000"              // pI, MW, mature pI, mature MW (NaN)
