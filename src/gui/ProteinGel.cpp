@@ -73,6 +73,7 @@ ProteinGel::~ProteinGel()
     // the project jobs wait for their workers in their destructors
     loader_.reset();
     saver_.reset();
+    binImport_.reset();
     for (const QPointer<DialogMenu>& entry : windows_)
         if (entry && entry->getDialog())
             entry->getDialog()->deleteLater();

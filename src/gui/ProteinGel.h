@@ -150,6 +150,12 @@ public:
     void Menu_mark_actionPerformed();
     void Menu_unmark_actionPerformed();
     void Menu_Protein_actionPerformed();
+    /// Reads a binary protein list chosen by the user into the proteins.
+    void Menu_Import_Binary_actionPerformed();
+    /// Makes a group (asking its name) of the proteins of the last rubber-band selection.
+    void Menu_Zoom_Select_actionPerformed();
+    /// Nothing to do: memory is given back as it is freed.
+    void Menu_Tools_Memory_actionPerformed() {}
     void Dialog_Menu_actionPerformed(DialogMenu* entry);
 
     /// The proteins of the selected list rows, in row order, mapped through the sorted view.
@@ -241,6 +247,8 @@ private:
 
     std::unique_ptr<BinaryLoad> loader_;
     std::unique_ptr<BinarySave> saver_;
+    struct BinaryListJob;
+    std::shared_ptr<BinaryListJob> binImport_;
     FileOpener importOpener_;
     std::function<void(int)> terminator_;
     bool listDoubleClick_ = false;

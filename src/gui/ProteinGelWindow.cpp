@@ -19,6 +19,7 @@
 #include "gui/dockingPanel.h"
 #include "gui/extJList.h"
 #include "gui/gel.h"
+#include "io/BinImport.h"
 #include "io/BinaryLoad.h"
 #include "io/BinarySave.h"
 #include "io/FileNaming.h"
@@ -31,6 +32,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -726,6 +728,45 @@ void ProteinGel::Menu_Protein_actionPerformed()
     const QList<ProteinPtr> selected = selectedProteins();
     if (!selected.isEmpty())
         menuShowName_->setChecked(selected.first()->isPaintText());
+}
+
+} // namespace spotrix
+
+namespace spotrix {
+
+// The file stays open while the reader's worker runs; the reader goes first.
+struct ProteinGel::BinaryListJob {
+    std::unique_ptr<QFile> file;
+    std::unique_ptr<BinImport> reader;
+};
+
+void ProteinGel::Menu_Import_Binary_actionPerformed()
+{
+    const QString path = prompter().chooseOpenFile(this, QStringLiteral("Open"), rcin, {}, {});
+    if (path.isEmpty())
+        return;
+    auto job = std::make_shared<BinaryListJob>();
+    job->file = std::make_unique<QFile>(path);
+    if (!job->file->open(QIODevice::ReadOnly)) {
+        prompter().message(this, QStringLiteral("I/O Error !"), QStringLiteral("Error"),
+                           Prompter::Kind::Error);
+        return;
+    }
+    if (binImport_)
+        retireJob(std::move(binImport_));
+    job->reader = std::make_unique<BinImport>(job->file.get(), this);
+    job->reader->setMonitor(std::make_shared<GuiProgressMonitor>(
+        this, QStringLiteral("Importing proteins..."), QString(), 0, 100));
+    job->reader->setFailureHandler([this](const QString& text, const QString& title) {
+        prompter().message(this, text, title, Prompter::Kind::Error);
+    });
+    binImport_ = job;
+    job->reader->start();
+}
+
+void ProteinGel::Menu_Zoom_Select_actionPerformed()
+{
+    newGroup(this, event_->getList());
 }
 
 } // namespace spotrix

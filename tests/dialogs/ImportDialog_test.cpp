@@ -213,3 +213,13 @@ TEST_F(Import, LoadCommandHandsSequenceFilesToTheDialog)
     window->Menu_Load_actionPerformed();
     EXPECT_EQ(opened, fixture("three.fasta"));
 }
+
+TEST_F(Import, GenBankFileSaysNotSupportedYetImports)
+{
+    auto d = dialogFor(test::fixturePath("io/genbank/NC_005816.gb"));
+    EXPECT_EQ(d->tf_type()->text(), "GenBank - not supported");
+    EXPECT_TRUE(d->cb_codonbias()->isEnabled());
+    d->cb_spp()->setChecked(false);
+    d->button_OK_actionPerformed();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->getAllProteins().isEmpty(), 20000);
+}

@@ -411,3 +411,50 @@ TEST_F(MainWindow, RubberBandSelectionBecomesANamedGroup)
     ASSERT_TRUE(groupNamed("band"));
     EXPECT_EQ(groupNamed("band")->size(), 3);
 }
+
+TEST_F(MainWindow, ListSelectionFillsTheInformationPanelAndClicksMarkTheGel)
+{
+    import(test::proteins({"b", "a"}));
+    window->show();
+    QListView* list = window->getProteinList();
+    const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    EXPECT_EQ(window->infoField("short-name")->text(), "a");
+    ASSERT_EQ(window->gelPanel()->getGel()->getMarkedProteins().size(), 1);
+    EXPECT_EQ(window->gelPanel()->getGel()->getMarkedProteins()[0]->getShortName(), "a");
+    // a click with nothing selected clears the marks; the panel keeps its contents
+    list->selectionModel()->clearSelection();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+    list->selectionModel()->clearSelection();
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(2, 400));
+    EXPECT_TRUE(window->gelPanel()->getGel()->getMarkedProteins().isEmpty());
+    EXPECT_EQ(window->infoField("short-name")->text(), "a");
+}
+
+TEST_F(MainWindow, LastRubberBandSelectionCanBecomeAGroupLater)
+{
+    import(test::proteins({"a", "b"}));
+    window->show();
+    window->action("button_select")->trigger();
+    gel* g = window->gelPanel()->getGel();
+    prompter.inputs = {std::nullopt, QString("again")}; // the band's own question is cancelled
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(g->width() - 2, g->height() - 2),
+                     g->mapToGlobal(QPointF(g->width() - 2, g->height() - 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g, &move);
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(g->width() - 2, g->height() - 2));
+    EXPECT_FALSE(groupNamed("again"));
+    window->Menu_Zoom_Select_actionPerformed();
+    ASSERT_TRUE(groupNamed("again"));
+    EXPECT_EQ(groupNamed("again")->size(), 2);
+}
+
+TEST_F(MainWindow, UnreadableBinaryListIsReported)
+{
+    prompter.files = {dir.filePath("missing.bin")};
+    window->Menu_Import_Binary_actionPerformed();
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.calls.last().text, "I/O Error !");
+    EXPECT_EQ(prompter.calls.last().title, "Error");
+}
