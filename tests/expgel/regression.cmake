@@ -1,0 +1,6 @@
+add_unit_test(Functions_test expgel)
+add_unit_test(MathVector_test expgel)
+add_unit_test(RegressionIntervals_test expgel)
+add_unit_test(RegressionMethods_test expgel)
+add_unit_test(RegressionModel_test expgel)
+add_unit_test(StudentT_test expgel)
