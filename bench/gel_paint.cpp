@@ -45,9 +45,10 @@ const QList<ProteinPtr>& severalProteomes()
 {
     static const QList<ProteinPtr> list = [] {
         QList<ProteinPtr> all = ecoli();
-        all += readProteome(QStringLiteral("proteomes/uniprot-reference/UP000002311_559292.fasta.gz"));
-        all += readProteome(QStringLiteral("proteomes/ncbi-18-organisms/bsubtilis_proteins.faa.gz"));
-        all += readProteome(QStringLiteral("proteomes/ncbi-18-organisms/paeruginosa_proteins.faa.gz"));
+        for (const char* other : {"uniprot-reference/UP000002311_559292.fasta.gz",
+                 "ncbi-18-organisms/bsubtilis_proteins.faa.gz",
+                 "ncbi-18-organisms/paeruginosa_proteins.faa.gz"})
+            all += readProteome(QStringLiteral("proteomes/") + QLatin1String(other));
         return all.mid(0, 20000);
     }();
     return list;

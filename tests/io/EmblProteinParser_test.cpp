@@ -197,12 +197,14 @@ TEST(EmblProteinParser, ExtractsTheSequenceLettersOfEveryEntry)
 
 TEST(EmblProteinParser, CrLfAndLfFilesGiveTheSameProteins)
 {
-    test::expectCrLfGivesTheSameProteins<EmblProteinParser>(QStringLiteral("io/embl/AE017046.embl"));
+    test::expectCrLfGivesTheSameProteins<EmblProteinParser>(
+        QStringLiteral("io/embl/AE017046.embl"));
 }
 
 TEST(EmblProteinParser, TruncatedFilesNeverFail)
 {
-    test::expectTruncatedFilesNeverFail<EmblProteinParser>(QStringLiteral("io/embl/AE017046.embl"));
+    test::expectTruncatedFilesNeverFail<EmblProteinParser>(
+        QStringLiteral("io/embl/AE017046.embl"));
 }
 
 TEST(EmblProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)

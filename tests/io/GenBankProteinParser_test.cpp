@@ -172,12 +172,14 @@ TEST(GenBankProteinParser, CutsDnaOfARecordByItsAccession)
 
 TEST(GenBankProteinParser, CrLfAndLfFilesGiveTheSameProteins)
 {
-    test::expectCrLfGivesTheSameProteins<GenBankProteinParser>(QStringLiteral("io/genbank/NC_005816.gb"));
+    test::expectCrLfGivesTheSameProteins<GenBankProteinParser>(
+        QStringLiteral("io/genbank/NC_005816.gb"));
 }
 
 TEST(GenBankProteinParser, TruncatedFilesNeverFail)
 {
-    test::expectTruncatedFilesNeverFail<GenBankProteinParser>(QStringLiteral("io/genbank/NC_005816.gb"));
+    test::expectTruncatedFilesNeverFail<GenBankProteinParser>(
+        QStringLiteral("io/genbank/NC_005816.gb"));
 }
 
 TEST(GenBankProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)
