@@ -3,15 +3,68 @@
 #include "model/Errors.h"
 
 #include <QIODevice>
+#include <QLatin1StringView>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace spotrix {
 
 namespace {
+
 constexpr qint64 ChunkSize = 256 * 1024;
+
+// The first LF or CR in [from, to), or `to` when there is none.
+const char* findLineEnd(const char* from, const char* to)
+{
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; to - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int hits = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (hits != 0)
+            return from + std::countr_zero(unsigned(hits));
+    }
+#endif
+    while (from < to && *from != '\n' && *from != '\r')
+        ++from;
+    return from;
 }
+
+bool isAscii(const char* text, qsizetype size)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    __m128i any = _mm_setzero_si128();
+    for (; size - i >= 16; i += 16)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)));
+    if (_mm_movemask_epi8(any) != 0)
+        return false;
+#endif
+    unsigned char bits = 0;
+    for (; i < size; ++i)
+        bits |= static_cast<unsigned char>(text[i]);
+    return bits < 0x80;
+}
+
+// The UTF-8 text of a line into `line`. ASCII, by far the most common, is the same in Latin-1
+// and is copied into the string's own storage when that is free and large enough.
+void assignUtf8(QString& line, const char* text, qsizetype size)
+{
+    if (isAscii(text, size))
+        line = QLatin1StringView(text, size);
+    else
+        line = QString::fromUtf8(text, size);
+}
+
+} // namespace
 
 TextLineReader::TextLineReader(QIODevice& device, qint64 byteLimit)
     : device_(device), byteLimit_(byteLimit)
@@ -30,18 +83,18 @@ bool TextLineReader::fill()
         return false;
     }
     if (pos_ > 0) {
-        buffer_.remove(0, pos_);
+        end_ -= pos_;
+        std::memmove(buffer_.data(), buffer_.constData() + pos_, size_t(end_));
         pos_ = 0;
     }
-    const qsizetype old = buffer_.size();
-    buffer_.resize(old + want);
-    const qint64 got = device_.read(buffer_.data() + old, want);
+    if (buffer_.size() - end_ < want)
+        buffer_.resize(end_ + want);
+    const qint64 got = device_.read(buffer_.data() + end_, want);
     if (got < 0) {
-        buffer_.resize(old);
         atEnd_ = true;
         throw IoError("Cannot read text: " + device_.errorString().toStdString());
     }
-    buffer_.resize(old + got);
+    end_ += got;
     bytesRead_ += got;
     if (got == 0) {
         atEnd_ = true;
@@ -54,29 +107,26 @@ bool TextLineReader::readLine(QString& line)
 {
     if (!started_) {
         started_ = true;
-        while (buffer_.size() - pos_ < 3 && fill()) {
+        while (end_ - pos_ < 3 && fill()) {
         }
-        if (buffer_.size() - pos_ >= 3 && std::memcmp(buffer_.constData() + pos_, "\xEF\xBB\xBF", 3) == 0)
+        if (end_ - pos_ >= 3 && std::memcmp(buffer_.constData() + pos_, "\xEF\xBB\xBF", 3) == 0)
             pos_ += 3;
     }
     if (skipLf_) {
-        if (pos_ >= buffer_.size())
+        if (pos_ >= end_)
             fill();
-        if (pos_ < buffer_.size() && buffer_[pos_] == '\n')
+        if (pos_ < end_ && buffer_[pos_] == '\n')
             ++pos_;
         skipLf_ = false;
     }
     qsizetype scan = pos_;
     for (;;) {
         const char* data = buffer_.constData();
-        const qsizetype size = buffer_.size();
-        qsizetype i = scan;
-        while (i < size && data[i] != '\n' && data[i] != '\r')
-            ++i;
-        if (i < size) {
-            line = QString::fromUtf8(data + pos_, i - pos_);
+        const qsizetype i = findLineEnd(data + scan, data + end_) - data;
+        if (i < end_) {
+            assignUtf8(line, data + pos_, i - pos_);
             if (data[i] == '\r') {
-                if (i + 1 < size) {
+                if (i + 1 < end_) {
                     pos_ = data[i + 1] == '\n' ? i + 2 : i + 1;
                 } else {
                     pos_ = i + 1;
@@ -87,12 +137,12 @@ bool TextLineReader::readLine(QString& line)
             }
             return true;
         }
-        scan = size - pos_;          // fill() moves the unread part to the front
+        scan = end_ - pos_;          // fill() moves the unread part to the front
         if (!fill()) {
-            if (pos_ >= buffer_.size())
+            if (pos_ >= end_)
                 return false;
-            line = QString::fromUtf8(buffer_.constData() + pos_, buffer_.size() - pos_);
-            pos_ = buffer_.size();
+            assignUtf8(line, buffer_.constData() + pos_, end_ - pos_);
+            pos_ = end_;
             return true;
         }
         scan += pos_;

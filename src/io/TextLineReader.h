@@ -32,8 +32,9 @@ private:
     QIODevice& device_;
     qint64 byteLimit_;
     qint64 bytesRead_ = 0;
-    QByteArray buffer_;
-    qsizetype pos_ = 0;
+    QByteArray buffer_;        // read bytes fill [0, end_); its size only grows, for long lines
+    qsizetype end_ = 0;
+    qsizetype pos_ = 0;        // the first unread byte
     bool atEnd_ = false;
     bool skipLf_ = false;      // the previous line ended with CR: a following LF belongs to it
     bool started_ = false;     // the byte-order mark test has been made
