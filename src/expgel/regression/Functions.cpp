@@ -114,8 +114,7 @@ std::vector<double> Functions::logarithmic_inv(const std::vector<double>& c,
     return elementwise(c, y, [](const auto& k, double v) { return logarithmic_inv(k, v); });
 }
 
-std::vector<double> Functions::power_inv(const std::vector<double>& c,
-                                         const std::vector<double>& y)
+std::vector<double> Functions::power_inv(const std::vector<double>& c, const std::vector<double>& y)
 {
     return elementwise(c, y, [](const auto& k, double v) { return power_inv(k, v); });
 }

@@ -68,8 +68,7 @@ std::int32_t MathVector::size() const
     return static_cast<std::int32_t>(values_.size());
 }
 
-template <class Op>
-MathVector MathVector::combine(const MathVector& v, Op op) const
+template <class Op> MathVector MathVector::combine(const MathVector& v, Op op) const
 {
     if (v.values_.size() < values_.size())
         throw std::out_of_range("MathVector: operand of size " + std::to_string(v.size()) +
@@ -80,8 +79,7 @@ MathVector MathVector::combine(const MathVector& v, Op op) const
     return MathVector(std::move(r));
 }
 
-template <class Op>
-MathVector MathVector::map(Op op) const
+template <class Op> MathVector MathVector::map(Op op) const
 {
     std::vector<double> r(values_.size());
     for (std::size_t i = 0; i < values_.size(); ++i)

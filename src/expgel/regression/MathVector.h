@@ -46,10 +46,8 @@ public:
     void mult(double d);
 
 private:
-    template <class Op>
-    [[nodiscard]] MathVector combine(const MathVector& v, Op op) const;
-    template <class Op>
-    [[nodiscard]] MathVector map(Op op) const;
+    template <class Op> [[nodiscard]] MathVector combine(const MathVector& v, Op op) const;
+    template <class Op> [[nodiscard]] MathVector map(Op op) const;
 
     std::vector<double> values_;
 };

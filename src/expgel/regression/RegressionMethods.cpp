@@ -166,8 +166,7 @@ std::vector<double> RegressionMethods::power(const std::vector<double>& x,
 }
 
 std::vector<double> RegressionMethods::polynomial(const std::vector<double>& x,
-                                                  const std::vector<double>& y,
-                                                  std::int32_t degree)
+                                                  const std::vector<double>& y, std::int32_t degree)
 {
     checkDegree(degree);
     const auto d = static_cast<std::size_t>(degree);
@@ -232,8 +231,7 @@ double RegressionMethods::getTvalue(double p, std::int32_t df)
 }
 
 Band RegressionMethods::linearBand(const std::vector<double>& x, const std::vector<double>& y,
-                                   const std::vector<double>& yfit,
-                                   const std::vector<double>& x0,
+                                   const std::vector<double>& yfit, const std::vector<double>& x0,
                                    const std::vector<double>& yfit0, double level, BandKind kind)
 {
     if (x.size() < 3 || y.size() < 3)
@@ -265,8 +263,7 @@ Band RegressionMethods::linearBand(const std::vector<double>& x, const std::vect
     return band;
 }
 
-Band RegressionMethods::polynomialBand(const std::vector<double>& x,
-                                       const std::vector<double>& y,
+Band RegressionMethods::polynomialBand(const std::vector<double>& x, const std::vector<double>& y,
                                        const std::vector<double>& yfit,
                                        const std::vector<double>& x0,
                                        const std::vector<double>& yfit0, std::int32_t degree,
@@ -283,14 +280,14 @@ Band RegressionMethods::polynomialBand(const std::vector<double>& x,
         throw DimensionError("polynomial band: " + std::to_string(x.size()) + " x values for " +
                              std::to_string(m) + " coefficients");
     const Eigen::HouseholderQR<Eigen::MatrixXd> qr(designMatrix(x, m));
-    const Eigen::MatrixXd r =
-        qr.matrixQR().topLeftCorner(m, m).triangularView<Eigen::Upper>();
+    const Eigen::MatrixXd r = qr.matrixQR().topLeftCorner(m, m).triangularView<Eigen::Upper>();
     for (Eigen::Index j = 0; j < m; ++j)
         if (r(j, j) == 0.0)
-            throw SingularMatrixError("polynomial band: the x values admit no polynomial of degree " +
-                                      std::to_string(degree));
-    const Eigen::MatrixXd rInverse = r.triangularView<Eigen::Upper>().solve(
-        Eigen::MatrixXd::Identity(m, m));
+            throw SingularMatrixError(
+                "polynomial band: the x values admit no polynomial of degree " +
+                std::to_string(degree));
+    const Eigen::MatrixXd rInverse =
+        r.triangularView<Eigen::Upper>().solve(Eigen::MatrixXd::Identity(m, m));
 
     checkPositions(x0, yfit0);
     // rows of x0 * R^-1: their squared lengths are the leverages x0 (X'X)^-1 x0'
@@ -305,8 +302,8 @@ Band RegressionMethods::polynomialBand(const std::vector<double>& x,
             const double e = b(static_cast<Eigen::Index>(k), j);
             v += e * e;
         }
-        const double h = kind == BandKind::Prediction ? t * s * std::sqrt(1.0 + v)
-                                                      : t * s * std::sqrt(v);
+        const double h =
+            kind == BandKind::Prediction ? t * s * std::sqrt(1.0 + v) : t * s * std::sqrt(v);
         band.upper[k] = yfit0[k] + h;
         band.lower[k] = yfit0[k] - h;
     }
@@ -317,8 +314,7 @@ Band RegressionMethods::getLinearConfidenceIntervall(const std::vector<double>& 
                                                      const std::vector<double>& y,
                                                      const std::vector<double>& yfit,
                                                      const std::vector<double>& x0,
-                                                     const std::vector<double>& yfit0,
-                                                     double level)
+                                                     const std::vector<double>& yfit0, double level)
 {
     return linearBand(x, y, yfit, x0, yfit0, level, BandKind::Confidence);
 }
@@ -327,60 +323,46 @@ Band RegressionMethods::getLinearPredictionIntervall(const std::vector<double>& 
                                                      const std::vector<double>& y,
                                                      const std::vector<double>& yfit,
                                                      const std::vector<double>& x0,
-                                                     const std::vector<double>& yfit0,
-                                                     double level)
+                                                     const std::vector<double>& yfit0, double level)
 {
     return linearBand(x, y, yfit, x0, yfit0, level, BandKind::Prediction);
 }
 
-Band RegressionMethods::getLogarithmicConfidenceIntervall(const std::vector<double>& x,
-                                                          const std::vector<double>& y,
-                                                          const std::vector<double>& yfit,
-                                                          const std::vector<double>& x0,
-                                                          const std::vector<double>& yfit0,
-                                                          double level)
+Band RegressionMethods::getLogarithmicConfidenceIntervall(
+    const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+    const std::vector<double>& x0, const std::vector<double>& yfit0, double level)
 {
     return linearBand(logOf(x), y, yfit, logOf(x0), yfit0, level, BandKind::Confidence);
 }
 
-Band RegressionMethods::getLogarithmicPredictionIntervall(const std::vector<double>& x,
-                                                          const std::vector<double>& y,
-                                                          const std::vector<double>& yfit,
-                                                          const std::vector<double>& x0,
-                                                          const std::vector<double>& yfit0,
-                                                          double level)
+Band RegressionMethods::getLogarithmicPredictionIntervall(
+    const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+    const std::vector<double>& x0, const std::vector<double>& yfit0, double level)
 {
     return linearBand(logOf(x), y, yfit, logOf(x0), yfit0, level, BandKind::Prediction);
 }
 
-Band RegressionMethods::getExponentialConfidenceIntervall(const std::vector<double>& x,
-                                                          const std::vector<double>& y,
-                                                          const std::vector<double>& yfit,
-                                                          const std::vector<double>& x0,
-                                                          const std::vector<double>& yfit0,
-                                                          double level)
+Band RegressionMethods::getExponentialConfidenceIntervall(
+    const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+    const std::vector<double>& x0, const std::vector<double>& yfit0, double level)
 {
-    return expOf(linearBand(x, logOf(y), logOf(yfit), x0, logOf(yfit0), level,
-                            BandKind::Confidence));
+    return expOf(
+        linearBand(x, logOf(y), logOf(yfit), x0, logOf(yfit0), level, BandKind::Confidence));
 }
 
-Band RegressionMethods::getExponentialPredictionIntervall(const std::vector<double>& x,
-                                                          const std::vector<double>& y,
-                                                          const std::vector<double>& yfit,
-                                                          const std::vector<double>& x0,
-                                                          const std::vector<double>& yfit0,
-                                                          double level)
+Band RegressionMethods::getExponentialPredictionIntervall(
+    const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+    const std::vector<double>& x0, const std::vector<double>& yfit0, double level)
 {
-    return expOf(linearBand(x, logOf(y), logOf(yfit), x0, logOf(yfit0), level,
-                            BandKind::Prediction));
+    return expOf(
+        linearBand(x, logOf(y), logOf(yfit), x0, logOf(yfit0), level, BandKind::Prediction));
 }
 
 Band RegressionMethods::getPowerConfidenceIntervall(const std::vector<double>& x,
                                                     const std::vector<double>& y,
                                                     const std::vector<double>& yfit,
                                                     const std::vector<double>& x0,
-                                                    const std::vector<double>& yfit0,
-                                                    double level)
+                                                    const std::vector<double>& yfit0, double level)
 {
     return expOf(linearBand(logOf(x), logOf(y), logOf(yfit), logOf(x0), logOf(yfit0), level,
                             BandKind::Confidence));
@@ -390,8 +372,7 @@ Band RegressionMethods::getPowerPredictionIntervall(const std::vector<double>& x
                                                     const std::vector<double>& y,
                                                     const std::vector<double>& yfit,
                                                     const std::vector<double>& x0,
-                                                    const std::vector<double>& yfit0,
-                                                    double level)
+                                                    const std::vector<double>& yfit0, double level)
 {
     return expOf(linearBand(logOf(x), logOf(y), logOf(yfit), logOf(x0), logOf(yfit0), level,
                             BandKind::Prediction));

@@ -56,9 +56,8 @@ public:
     /// {c0 ... cd} of y = sum cj*x^j, by singular value decomposition; singular values up to
     /// 1e-9 (an absolute bound) count as zero, so x values with fewer distinct values than
     /// degree + 1 give the coefficients of least norm.
-    [[nodiscard]] static std::vector<double> polynomial(const std::vector<double>& x,
-                                                        const std::vector<double>& y,
-                                                        std::int32_t degree);
+    [[nodiscard]] static std::vector<double>
+    polynomial(const std::vector<double>& x, const std::vector<double>& y, std::int32_t degree);
 
     /// Pearson's r; throws ZeroVarianceException "x" when x is constant, else "y" when y is.
     [[nodiscard]] static double corrCoeff(const std::vector<double>& x,
@@ -73,53 +72,52 @@ public:
     /// (the result has the length of yfit0). yfit holds the curve at the data points; level is
     /// the two-sided confidence level, 0.80, 0.90 or 0.95. The exponential bands serve both
     /// exponential models.
-    [[nodiscard]] static Band getLinearConfidenceIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
-    [[nodiscard]] static Band getLinearPredictionIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
+    [[nodiscard]] static Band
+    getLinearConfidenceIntervall(const std::vector<double>& x, const std::vector<double>& y,
+                                 const std::vector<double>& yfit, const std::vector<double>& x0,
+                                 const std::vector<double>& yfit0, double level);
+    [[nodiscard]] static Band
+    getLinearPredictionIntervall(const std::vector<double>& x, const std::vector<double>& y,
+                                 const std::vector<double>& yfit, const std::vector<double>& x0,
+                                 const std::vector<double>& yfit0, double level);
     [[nodiscard]] static Band getLogarithmicConfidenceIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
+        const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+        const std::vector<double>& x0, const std::vector<double>& yfit0, double level);
     [[nodiscard]] static Band getLogarithmicPredictionIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
+        const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+        const std::vector<double>& x0, const std::vector<double>& yfit0, double level);
     [[nodiscard]] static Band getExponentialConfidenceIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
+        const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+        const std::vector<double>& x0, const std::vector<double>& yfit0, double level);
     [[nodiscard]] static Band getExponentialPredictionIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
-    [[nodiscard]] static Band getPowerConfidenceIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
-    [[nodiscard]] static Band getPowerPredictionIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, double level);
-    [[nodiscard]] static Band getPolynomialConfidenceIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, std::int32_t degree, double level);
-    [[nodiscard]] static Band getPolynomialPredictionIntervall(
-        const std::vector<double>& x, const std::vector<double>& y,
-        const std::vector<double>& yfit, const std::vector<double>& x0,
-        const std::vector<double>& yfit0, std::int32_t degree, double level);
+        const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& yfit,
+        const std::vector<double>& x0, const std::vector<double>& yfit0, double level);
+    [[nodiscard]] static Band
+    getPowerConfidenceIntervall(const std::vector<double>& x, const std::vector<double>& y,
+                                const std::vector<double>& yfit, const std::vector<double>& x0,
+                                const std::vector<double>& yfit0, double level);
+    [[nodiscard]] static Band
+    getPowerPredictionIntervall(const std::vector<double>& x, const std::vector<double>& y,
+                                const std::vector<double>& yfit, const std::vector<double>& x0,
+                                const std::vector<double>& yfit0, double level);
+    [[nodiscard]] static Band getPolynomialConfidenceIntervall(const std::vector<double>& x,
+                                                               const std::vector<double>& y,
+                                                               const std::vector<double>& yfit,
+                                                               const std::vector<double>& x0,
+                                                               const std::vector<double>& yfit0,
+                                                               std::int32_t degree, double level);
+    [[nodiscard]] static Band getPolynomialPredictionIntervall(const std::vector<double>& x,
+                                                               const std::vector<double>& y,
+                                                               const std::vector<double>& yfit,
+                                                               const std::vector<double>& x0,
+                                                               const std::vector<double>& yfit0,
+                                                               std::int32_t degree, double level);
 
 private:
     enum class BandKind { Confidence, Prediction };
 
     [[nodiscard]] static double getTvalue(double p, std::int32_t df);
-    [[nodiscard]] static Band linearBand(const std::vector<double>& x,
-                                         const std::vector<double>& y,
+    [[nodiscard]] static Band linearBand(const std::vector<double>& x, const std::vector<double>& y,
                                          const std::vector<double>& yfit,
                                          const std::vector<double>& x0,
                                          const std::vector<double>& yfit0, double level,
@@ -128,8 +126,8 @@ private:
                                              const std::vector<double>& y,
                                              const std::vector<double>& yfit,
                                              const std::vector<double>& x0,
-                                             const std::vector<double>& yfit0,
-                                             std::int32_t degree, double level, BandKind kind);
+                                             const std::vector<double>& yfit0, std::int32_t degree,
+                                             double level, BandKind kind);
 };
 
 } // namespace spotrix

@@ -29,20 +29,17 @@ enum class RegressionModel { Exponential, Exponential2, Linear, Logarithmic, Pol
 
 /// The x at which the fitted curve takes the value y; a polynomial has no inverse and gives
 /// not-a-number.
-[[nodiscard]] double inverseCurveAt(RegressionModel model, const std::vector<double>& c,
-                                    double y);
+[[nodiscard]] double inverseCurveAt(RegressionModel model, const std::vector<double>& c, double y);
 
 /// The model's confidence and prediction bands (RegressionMethods; both exponential models
 /// share the unweighted band); degree is read for Polynomial only. Throws what they throw.
 [[nodiscard]] Band confidenceBand(RegressionModel model, const std::vector<double>& x,
                                   const std::vector<double>& y, const std::vector<double>& yfit,
-                                  const std::vector<double>& x0,
-                                  const std::vector<double>& yfit0, std::int32_t degree,
-                                  double level);
+                                  const std::vector<double>& x0, const std::vector<double>& yfit0,
+                                  std::int32_t degree, double level);
 [[nodiscard]] Band predictionBand(RegressionModel model, const std::vector<double>& x,
                                   const std::vector<double>& y, const std::vector<double>& yfit,
-                                  const std::vector<double>& x0,
-                                  const std::vector<double>& yfit0, std::int32_t degree,
-                                  double level);
+                                  const std::vector<double>& x0, const std::vector<double>& yfit0,
+                                  std::int32_t degree, double level);
 
 } // namespace spotrix

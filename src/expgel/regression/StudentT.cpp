@@ -40,8 +40,7 @@ double centralProbability(double t, int df)
 
 // Smallest x >= 0 with f(x) >= target for an increasing f: doubling, then bisection until the
 // bracket cannot shrink any more. Both loops are bounded.
-template <class F>
-double solveIncreasing(F f, double target)
+template <class F> double solveIncreasing(F f, double target)
 {
     double lo = 0.0;
     double hi = 1.0;
