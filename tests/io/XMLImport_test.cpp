@@ -1,0 +1,318 @@
+#include "io/XMLImport.h"
+
+#include "io/ExchangeXml.h"
+#include "io/Gzip.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+
+#include <mutex>
+
+namespace spotrix {
+namespace {
+
+using namespace operonixxml;
+
+/// Records every call of a web request as one line, from whichever thread it comes.
+class RecordingWebAcceptor : public XMLImportAcceptor {
+public:
+    explicit RecordingWebAcceptor(bool withWindow = true) : withWindow_(withWindow) {}
+    void setWaiting(bool waiting) override { record(waiting ? "waiting true" : "waiting false"); }
+    void setProteins(CombiList proteins) override
+    {
+        QStringList names;
+        for (const ProteinPtr& p : proteins)
+            names << p->getShortName();
+        record("proteins " + names.join(','));
+    }
+    bool isWaiting() const override { return false; }
+    QObject* getComponent() const override { return withWindow_ ? &window_ : nullptr; }
+    void showError(const QString& text, const QString& title) override
+    {
+        record("error " + title + ": " + text);
+    }
+    void setSpecies(std::optional<QStringList> organisms) override
+    {
+        record(organisms ? "species " + organisms->join(',') : QString("species none"));
+    }
+    void setArrayExperiments(QList<ArrayExperiment>) override { record("experiments"); }
+
+    QStringList calls() const
+    {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    QThread* lastThread() const
+    {
+        std::lock_guard lock(mutex_);
+        return thread_;
+    }
+
+private:
+    void record(const QString& call)
+    {
+        std::lock_guard lock(mutex_);
+        calls_ << call;
+        thread_ = QThread::currentThread();
+    }
+    bool withWindow_;
+    mutable QObject window_;
+    mutable std::mutex mutex_;
+    QStringList calls_;
+    QThread* thread_ = nullptr;
+};
+
+/// A one-purpose HTTP server on the loopback interface: answers every POST with a fixed reply
+/// and records what it was sent.
+class StubService {
+public:
+    enum class Mode { Answer, Silent };
+
+    StubService()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection())
+                serve(s);
+        });
+    }
+
+    void setReply(QByteArray reply, Mode mode = Mode::Answer)
+    {
+        reply_ = std::move(reply);
+        mode_ = mode;
+    }
+    /// A complete answer with status 200 and the given body.
+    void setBody(const QByteArray& body)
+    {
+        setReply("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    }
+    QUrl url() const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(server_.serverPort()));
+    }
+    quint16 port() const { return server_.serverPort(); }
+    int requests() const { return int(heads_.size()); }
+    QByteArray head(int i = 0) const { return heads_.value(i); }
+    QByteArray body(int i = 0) const { return bodies_.value(i); }
+
+private:
+    void serve(QTcpSocket* s)
+    {
+        s->setParent(&server_);
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+            *buffer += s->readAll();
+            const qsizetype end = buffer->indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QByteArray head = buffer->left(end);
+            qsizetype length = 0;
+            for (const QByteArray& line : head.split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            if (buffer->size() < end + 4 + length)
+                return;
+            heads_ << head;
+            bodies_ << buffer->mid(end + 4, length);
+            buffer->clear();
+            if (mode_ == Mode::Silent)
+                return;
+            s->write(reply_);
+            s->disconnectFromHost();
+        });
+    }
+
+    QTcpServer server_;
+    QByteArray reply_;
+    Mode mode_ = Mode::Answer;
+    QList<QByteArray> heads_;
+    QList<QByteArray> bodies_;
+};
+
+QByteArray organisms(const QList<OrganismEntry>& entries)
+{
+    XMLOrganismTransport t;
+    t.setOrganismList(entries);
+    return gzipCompress(writeTransport(t));
+}
+
+bool waitForCalls(const RecordingWebAcceptor& a, int count)
+{
+    return QTest::qWaitFor([&a, count] { return a.calls().size() >= count; }, 15000);
+}
+
+const QString Failure = "error Network Error: Error opening connection to Operonix-database !\n"
+                        "Check your network settings.";
+
+TEST(XMLImport, OrganismListArrivesSortedOnAWorkerAndIsRemembered)
+{
+    StubService service;
+    service.setBody(organisms({{"b", 10}, {"B", 20}, {"a", 30}}));
+    RecordingWebAcceptor acceptor;
+    XMLImport client(service.url(), &acceptor);
+    EXPECT_EQ(client.getProteomeSize("a"), 0);
+
+    client.getOperonixSpecies();
+    ASSERT_TRUE(waitForCalls(acceptor, 3)) << acceptor.calls().join('|').toStdString();
+    client.wait();
+    EXPECT_EQ(acceptor.calls(), (QStringList{"waiting true", "species B,a,b", "waiting false"}));
+    EXPECT_NE(acceptor.lastThread(), QThread::currentThread());
+    EXPECT_EQ(client.getProteomeSize("B"), 20);
+    EXPECT_EQ(client.getProteomeSize("a"), 30);
+    EXPECT_EQ(client.getProteomeSize("A"), 0);
+    EXPECT_TRUE(client.getList().isEmpty());
+
+    // what went over the wire: one POST of the gzip-compressed request, nothing of our own
+    // beyond the content type
+    ASSERT_EQ(service.requests(), 1);
+    EXPECT_TRUE(service.head().startsWith("POST /MOXRequest.jsp HTTP/1.1\r\n"));
+    EXPECT_TRUE(service.head().toLower().contains("content-type: application/octet-stream"));
+    ASSERT_TRUE(service.body().startsWith("\x1f\x8b"));
+    EXPECT_EQ(gzipDecompress(service.body(), 1000),
+              QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?><XMLRequest job="1"/>)"
+                         "\n"));
+}
+
+TEST(XMLImport, ProteinListArrivesInRecordOrder)
+{
+    XMLProteinListTransport list;
+    QList<ProteinPtr> proteins;
+    for (const char* name : {"yfiB", "dnaA", "Abc", "lacZ"}) {
+        auto p = std::make_shared<Protein>();
+        p->setShortName(name);
+        p->setAAsequence("MKV");
+        proteins << p;
+    }
+    list.setProteinList(proteins);
+    StubService service;
+    service.setBody(gzipCompress(writeTransport(list)));
+    RecordingWebAcceptor acceptor;
+    XMLImport client(service.url(), &acceptor);
+
+    client.getProteinList("Escherichia coli K-12");
+    ASSERT_TRUE(waitForCalls(acceptor, 2));
+    client.wait();
+    // the dialog leaves its waiting state itself once the predictions have run
+    EXPECT_EQ(acceptor.calls(), (QStringList{"waiting true", "proteins Abc,dnaA,lacZ,yfiB"}));
+    const XMLRequest sent = readRequest(gzipDecompress(service.body(), 1000));
+    EXPECT_EQ(sent.getJob(), XMLRequest::getProteinList);
+    EXPECT_EQ(sent.getGenome_name(), "Escherichia coli K-12");
+    EXPECT_TRUE(sent.getProtein_acc().isNull());
+    EXPECT_TRUE(sent.getMOXVersion().isNull());
+}
+
+struct BadService {
+    const char* why;
+    QByteArray reply;
+    StubService::Mode mode = StubService::Mode::Answer;
+};
+
+void PrintTo(const BadService& c, std::ostream* os)
+{
+    *os << c.why;
+}
+
+QByteArray ok(const QByteArray& body)
+{
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+class FailingService : public testing::TestWithParam<BadService> {};
+
+// Every failure, whether of the connection or of the answer, tells the user and ends the
+// dialog's waiting state; nothing else is handed back.
+TEST_P(FailingService, TakesTheNetworkFailurePath)
+{
+    StubService service;
+    service.setReply(GetParam().reply, GetParam().mode);
+    RecordingWebAcceptor acceptor;
+    XMLImport client(service.url(), &acceptor);
+    client.setTimeout(300);
+
+    client.getOperonixSpecies();
+    ASSERT_TRUE(waitForCalls(acceptor, 3)) << acceptor.calls().join('|').toStdString();
+    client.wait();
+    EXPECT_EQ(acceptor.calls(), (QStringList{"waiting true", Failure, "species none"}));
+    EXPECT_EQ(client.getProteomeSize("a"), 0);
+}
+
+const QByteArray Good = organisms({{"a", 1}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FailingService,
+    testing::Values(
+        BadService{"truncated gzip", ok(Good.left(Good.size() - 6))},
+        BadService{"not gzip", ok(writeTransport(XMLOrganismTransport()))},
+        BadService{"gzip of no XML", ok(gzipCompress("organisms: a"))},
+        BadService{"answer of another class",
+                   ok(gzipCompress(writeTransport(XMLProteinListTransport())))},
+        BadService{"HTTP error", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n"
+                                 "Connection: close\r\n\r\n"},
+        BadService{"oversized", "HTTP/1.1 200 OK\r\nContent-Length: 1099511627776\r\n\r\n" + Good},
+        BadService{"connection closed without answer", ""},
+        BadService{"no answer in time", "", StubService::Mode::Silent}));
+
+TEST(XMLImport, UnreachableServiceAndMissingWindow)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+
+    RecordingWebAcceptor acceptor(false);
+    XMLImport client(QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)),
+                     &acceptor);
+    client.getProteinList("a");
+    ASSERT_TRUE(waitForCalls(acceptor, 2));
+    client.wait();
+    // without a window there is nobody to show the message to; the waiting state still ends
+    EXPECT_EQ(acceptor.calls(), (QStringList{"waiting true", "species none"}));
+
+    XMLImport alone(QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)));
+    alone.getOperonixSpecies();
+    alone.wait();
+}
+
+TEST(XMLImport, ProxyHostIsTrimmedLowerCasedAndNeedsAPort)
+{
+    StubService service;
+    service.setBody(organisms({{"a", 1}}));
+
+    RecordingWebAcceptor direct;
+    XMLImport client(service.url(), &direct);
+    client.setProxy("   ", 8080);
+    EXPECT_FALSE(client.usingProxy());
+    client.setProxy("127.0.0.1", 0); // no port: direct
+    EXPECT_TRUE(client.usingProxy());
+    client.getOperonixSpecies();
+    ASSERT_TRUE(waitForCalls(direct, 3));
+    client.wait();
+    ASSERT_EQ(service.requests(), 1);
+    EXPECT_TRUE(service.head(0).startsWith("POST /MOXRequest.jsp "));
+
+    // through the proxy: the request line names the service itself, which need not resolve here
+    RecordingWebAcceptor acceptor;
+    XMLImport proxied(QUrl("http://operonix.invalid/MOXRequest.jsp"), &acceptor);
+    proxied.setProxy(" LOCALHOST ", service.port());
+    EXPECT_TRUE(proxied.usingProxy());
+    proxied.getOperonixSpecies();
+    ASSERT_TRUE(waitForCalls(acceptor, 3)) << acceptor.calls().join('|').toStdString();
+    proxied.wait();
+    ASSERT_EQ(service.requests(), 2);
+    EXPECT_TRUE(service.head(1).startsWith("POST http://operonix.invalid/MOXRequest.jsp HTTP/1.1"))
+        << service.head(1).toStdString();
+    EXPECT_EQ(acceptor.calls(), (QStringList{"waiting true", "species a", "waiting false"}));
+
+    proxied.setProxy("", 8080);
+    EXPECT_FALSE(proxied.usingProxy());
+}
+
+} // namespace
+} // namespace spotrix
