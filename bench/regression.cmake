@@ -1,0 +1,1 @@
+add_spotrix_bench(regression_bench expgel)
