@@ -198,12 +198,14 @@ TEST(RegressionMethods, BandsRejectShortFittedValuesAndPositions)
 
 TEST(RegressionMethods, PolynomialBandOfCoincidentXIsSingular)
 {
-    const Values x{0, 0, 0, 0};
-    const Values y{1, 2, 3, 4};
-    const Values fit{2.5, 2.5, 2.5, 2.5};
-    EXPECT_THROW((void)RegressionMethods::getPolynomialConfidenceIntervall(x, y, fit, {1}, {1}, 1,
-                                                                          0.9),
-                 SingularMatrixError);
+    // all landmarks at one position: no straight line through them is defined
+    for (const Values& x : {Values{0, 0, 0, 0}, Values{2, 2, 2, 2}, Values{4.3, 4.3, 4.3}}) {
+        const Values y(x.size(), 1.0);
+        EXPECT_THROW((void)RegressionMethods::getPolynomialConfidenceIntervall(x, y, y, {1}, {1},
+                                                                              1, 0.9),
+                     SingularMatrixError)
+            << x[0];
+    }
 }
 
 TEST(RegressionMethods, LinearFamilyBandsOfDegenerateDataAreNotANumber)
