@@ -21,6 +21,14 @@ QMessageBox::Icon iconOf(Prompter::Kind kind)
     return QMessageBox::NoIcon;
 }
 
+// Texts built from file contents or names are shown as they are; only the program's own
+// messages that start as HTML are rendered as rich text.
+Qt::TextFormat formatOf(const QString& text)
+{
+    return text.startsWith(QLatin1String("<html>"), Qt::CaseInsensitive) ? Qt::RichText
+                                                                          : Qt::PlainText;
+}
+
 QString joinedFilters(const QStringList& filters)
 {
     return filters.join(QStringLiteral(";;"));
@@ -33,6 +41,7 @@ Prompter* installed = nullptr;
 void QtPrompter::message(QWidget* parent, const QString& text, const QString& title, Kind kind)
 {
     QMessageBox box(iconOf(kind), title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(formatOf(text));
     box.exec();
 }
 
@@ -41,6 +50,7 @@ QMessageBox::StandardButton QtPrompter::ask(QWidget* parent, const QString& text
                                             QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(iconOf(kind), title, text, buttons, parent);
+    box.setTextFormat(formatOf(text));
     // The result code of a closed box looks like a click on its escape button; only a real
     // click counts as an answer.
     QMessageBox::StandardButton clicked = QMessageBox::NoButton;

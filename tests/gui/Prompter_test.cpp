@@ -44,6 +44,25 @@ TEST(Prompter, ClosingTheQuestionIsNeitherYesNorNo)
               QMessageBox::NoButton);
 }
 
+TEST(Prompter, OnlyTheProgramsHtmlMessagesAreRichText)
+{
+    spotrix::QtPrompter p;
+    Qt::TextFormat seen = Qt::AutoText;
+    whenBoxShows([&seen](QMessageBox& box) {
+        seen = box.textFormat();
+        box.button(QMessageBox::Ok)->click();
+    });
+    p.message(nullptr, "Error reading information from file <b>x</b>.embl", "I/O-ERROR",
+              Prompter::Kind::Error);
+    EXPECT_EQ(seen, Qt::PlainText);
+    whenBoxShows([&seen](QMessageBox& box) {
+        seen = box.textFormat();
+        box.button(QMessageBox::Ok)->click();
+    });
+    p.message(nullptr, "<html><b>Attention:</b> beta</html>", "", Prompter::Kind::Information);
+    EXPECT_EQ(seen, Qt::RichText);
+}
+
 TEST(Prompter, InstalledPrompterIsUsedAndTheOldOneComesBack)
 {
     Prompter* standard = &spotrix::prompter();
