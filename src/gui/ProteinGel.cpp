@@ -436,7 +436,8 @@ void ProteinGel::addDialog(QWidget* c)
 {
     if (!c)
         return;
-    const bool frame = c->isWindow() && !qobject_cast<QDialog*>(c);
+    // frames of their own are listed; dialogs and borderless windows (the about box) are not
+    const bool frame = c->windowType() == Qt::Window && !qobject_cast<QDialog*>(c);
     if (frame) {
         auto* entry = new DialogMenu(c, Menu_Window_);
         connect(entry, &QAction::triggered, this, [this, entry] { Dialog_Menu_actionPerformed(entry); });

@@ -5,6 +5,7 @@
 #include "gui/CombiListSorter.h"
 #include "gui/GelPanelEvents.h"
 #include "gui/PrintableGelPanel.h"
+#include "gui/StartWindow.h"
 #include "gui/gel.h"
 #include "gui/gelSettings.h"
 #include "io/ProteinGelSettings.h"
@@ -19,6 +20,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -457,4 +459,21 @@ TEST_F(MainWindow, UnreadableBinaryListIsReported)
     ASSERT_EQ(prompter.count("message"), 1);
     EXPECT_EQ(prompter.calls.last().text, "I/O Error !");
     EXPECT_EQ(prompter.calls.last().title, "Error");
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheSplashPictureWithACloseButton)
+{
+    window->Menu_Help_About_actionPerformed();
+    StartWindow* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<StartWindow*>(w); s && s->isVisible())
+            about = s;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(window->windowMenu()->isEnabled()); // not a window of its own
+    auto* close = about->findChild<QPushButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    close->click();
+    EXPECT_FALSE(about->isVisible());
 }
