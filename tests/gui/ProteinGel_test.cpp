@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -477,3 +478,31 @@ TEST_F(MainWindow, AboutBoxShowsTheSplashPictureWithACloseButton)
     close->click();
     EXPECT_FALSE(about->isVisible());
 }
+
+// Every command with nothing selected and every question or chooser cancelled.
+class MainWindowIdleCommands : public MainWindow, public testing::WithParamInterface<const char*> {};
+
+TEST_P(MainWindowIdleCommands, LeaveTheDataAlone)
+{
+    import(test::proteins({"a", "b"}));
+    window->getProteinList()->selectionModel()->clear();
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window->action(GetParam())->trigger();
+    EXPECT_EQ(window->getAllProteins().size(), 2) << GetParam();
+    EXPECT_EQ(window->getVisibleProteins().size(), 2) << GetParam();
+    EXPECT_EQ(exitStatus, -1);
+    for (const ProteinPtr& p : window->getAllProteins()) {
+        EXPECT_FALSE(p->color.has_value());
+        EXPECT_FALSE(p->isPaintText());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MainWindowIdleCommands,
+                         testing::Values("Menu_Load", "Menu_Save", "Menu_Quit", "Menu_remove",
+                                         "Menu_Color_RED", "Menu_Color_Other", "Menu_showname",
+                                         "Menu_Format", "button_new", "button_load",
+                                         "button_save", "button_remove", "button_all",
+                                         "jMenuItem4", "Context_showname"));
