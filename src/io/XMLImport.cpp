@@ -1,18 +1,13 @@
 #include "io/XMLImport.h"
 
-#include "io/ExchangeXml.h"
 #include "io/Gzip.h"
+#include "io/HttpPost.h"
+#include "io/operonixxml/ExchangeXml.h"
 #include "model/CombiList.h"
 #include "model/Console.h"
 #include "model/Errors.h"
 #include "model/Progress.h"
 #include "model/Workers.h"
-
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 
 #include <algorithm>
 #include <exception>
@@ -64,68 +59,32 @@ void XMLImport::setProgressMonitor(ProgressMonitor* monitor)
 
 QByteArray XMLImport::openConnection()
 {
-    QNetworkAccessManager manager;
-    if (usingProxy() && proxy_port_ > 0)
-        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy_,
-                                       static_cast<quint16>(std::clamp(proxy_port_, 1, 65535))));
-    else
-        manager.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-
-    QNetworkRequest request(url_);
-    request.setTransferTimeout(timeoutMs_);
-    // The body is our own gzip framing, not a form; say so rather than let Qt guess.
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/octet-stream"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-
-    const QByteArray body = gzipCompress(operonixxml::writeRequest(req_));
-
+    HttpPost post;
+    post.url = url_;
+    post.body = gzipCompress(operonixxml::writeRequest(req_));
+    if (usingProxy())
+        post.proxyHost = proxy_;
+    post.proxyPort = proxy_port_;
+    post.timeoutMs = timeoutMs_;
+    post.maxAnswerBytes = MaxAnswerBytes;
     if (monitor_) {
         monitor_->setNote(ProgressNote);
         monitor_->setMaximum(ProgressMaximum);
         monitor_->setProgress(100);
+        post.onProgress = [monitor = monitor_](qsizetype bytes) {
+            monitor->setProgress(static_cast<int>(std::min<qsizetype>(bytes, ProgressMaximum)));
+        };
     }
-
-    QNetworkReply* reply = manager.post(request, body);
     QByteArray answer;
-    bool tooLarge = false;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [reply, &tooLarge] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > MaxAnswerBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [this, reply, &answer, &tooLarge] {
-        answer += reply->readAll();
-        if (answer.size() > MaxAnswerBytes) {
-            tooLarge = true;
-            reply->abort();
-            return;
-        }
+    try {
+        answer = post.send();
+    } catch (...) {
         if (monitor_)
-            monitor_->setProgress(
-                static_cast<int>(std::min<qsizetype>(answer.size(), ProgressMaximum)));
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    if (!tooLarge && reply->error() == QNetworkReply::NoError)
-        answer += reply->readAll();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    delete reply;
-
+            monitor_->close();
+        throw;
+    }
     if (monitor_)
         monitor_->close();
-    if (tooLarge)
-        throw IoError("the answer exceeds " + std::to_string(MaxAnswerBytes) + " bytes");
-    if (error != QNetworkReply::NoError)
-        throw IoError(errorText.toStdString());
-    if (status < 200 || status > 299)
-        throw IoError("the service answered with HTTP status " + std::to_string(status));
     return gzipDecompress(answer, MaxDocumentBytes);
 }
 

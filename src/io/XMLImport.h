@@ -2,7 +2,7 @@
 
 #include "io/ProteinImport.h"
 #include "io/XMLImportAcceptor.h"
-#include "io/XMLRequest.h"
+#include "io/operonixxml/XMLRequest.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -19,7 +19,7 @@ class WorkerThread;
 
 /// Desktop client of the web service: asks the service's request page for the organism list
 /// and for the proteins of one organism. Each exchange is one HTTP POST of a gzip-compressed
-/// request document; the answer is a gzip-compressed document (see io/ExchangeXml.h).
+/// request document; the answer is a gzip-compressed document (see io/operonixxml/ExchangeXml.h).
 ///
 /// Thread rule: the request operations are called on the GUI thread and return at once; each
 /// exchange runs on a worker thread of its own, which reports to the acceptor (a relay that

@@ -2,53 +2,55 @@
 
 #include <QString>
 
-#include <optional>
+namespace spotrix {
 
-namespace spotrix::operonixxml {
-
-/// What a web-service request asks for. The numbers travel in the request's "job" attribute.
-enum class WebJob : int {
-    getSpecies = 1,     ///< the organisms with their protein counts
-    getExperiment = 2,  ///< the array experiments
-    getProteinList = 3, ///< all proteins of the organism genome_name
-    getProteinAcc = 4,  ///< one protein by protein_acc
-};
-
-/// The job a request number stands for; nothing for any other number.
-[[nodiscard]] std::optional<WebJob> toWebJob(int job);
-
-/// One request to the web service. Text fields that are null are unset and do not travel;
-/// job is 0 until set. A plain value, usable on any thread.
+/// The request texts of the older web-service exchange: small hand-written XML documents sent
+/// uncompressed. Values put into a request are XML-escaped. Not to be confused with the request
+/// of the current exchange (operonixxml::XMLRequest). A plain value.
 class XMLRequest {
 public:
-    static constexpr int getSpecies = static_cast<int>(WebJob::getSpecies);
-    static constexpr int getExperiment = static_cast<int>(WebJob::getExperiment);
-    static constexpr int getProteinList = static_cast<int>(WebJob::getProteinList);
-    static constexpr int getProteinAcc = static_cast<int>(WebJob::getProteinAcc);
+    static constexpr int SPECIES = 1;
+    static constexpr int ARRAYEXPERIMENTS = 2;
+    static constexpr int PROTEINLIST = 3;
 
-    XMLRequest() = default;
+    static inline const QString XMLheader =
+        QStringLiteral("<?xml version=\"1.0\"?>\n<MOXRequest version=\"1.0\" >\n");
+    static inline const QString XMLend = QStringLiteral("</MOXRequest>");
+    static inline const QString XMLspecies = QStringLiteral("<job>getSpecies</job>\n");
+    static inline const QString XMLproteinlist = QStringLiteral(
+        "<job>ProteinList</job>\n<fields>polypeptide.polypeptide_acc, polypeptide.short_name, "
+        "polypeptide.polypeptide_name, polypeptide.hmm_pos, polypeptide.hmm_prob, "
+        "polypeptide.number_tmhelices, sequence</fields>\n<genome_name>");
+    static inline const QString XMLproteinlistwitharray = QStringLiteral(
+        "<job>ProteinList</job>\n<fields>polypeptide.polypeptide_acc, polypeptide.short_name, "
+        "polypeptide.polypeptide_name, polypeptide.hmm_pos, polypeptide.hmm_prob, "
+        "polypeptide.number_tmhelices, sequence, genomics_raw_data.signal</fields>\n<genome_name>");
+    static inline const QString XMLsingleprotein = QStringLiteral(
+        "<job>Sequence</job>\n<fields>protein_acc,protein.short_name,protein.protein_name, "
+        "polypeptide.pi_calc, polypeptide.mass_calc</fields>\n<protein_acc>");
+    static inline const QString XMLsequence =
+        QStringLiteral("<job>Sequence</job>\n<fields>protein_acc,sequence</fields>\n<protein_acc>");
+    static inline const QString XMLarrayexperiments =
+        QStringLiteral("<job>getArrayExperiments</job>\n<genome_name>");
 
-    void setProtein_acc(const QString& accession) { protein_acc_ = accession; }
-    void setJob(int job) { job_ = job; }
-    void setJob(WebJob job) { job_ = static_cast<int>(job); }
-    void setMOXVersion(const QString& version) { MOXVersion_ = version; }
-    void setGenome_name(const QString& organism) { genome_name_ = organism; }
-    void setExperiment_no(const QString& experiment) { experiment_no_ = experiment; }
+    XMLRequest() : XMLRequest(PROTEINLIST) {}
+    explicit XMLRequest(int mode) : mode_(mode) {}
 
-    [[nodiscard]] const QString& getProtein_acc() const { return protein_acc_; }
-    [[nodiscard]] int getJob() const { return job_; }
-    [[nodiscard]] const QString& getMOXVersion() const { return MOXVersion_; }
-    [[nodiscard]] const QString& getGenome_name() const { return genome_name_; }
-    [[nodiscard]] const QString& getExperiment_no() const { return experiment_no_; }
+    void setSpeciesOutput();
+    bool setProteinListOutput(const QString& genome);
+    bool setProteinListOutput(const QString& genome, const QString& experiment);
+    bool setSingleProtein(const QString& accession);
+    bool setSequence(const QString& accession);
+    void setArrayExperimentsOutput(const QString& genome);
 
-    friend bool operator==(const XMLRequest&, const XMLRequest&) = default;
+    [[nodiscard]] const QString& getXML() const { return XMLoutput_; }
+    [[nodiscard]] int getXMLMode() const { return mode_; }
+    /// Writes the request built last as UTF-8 text. @throws IoError when writing fails.
+    void writeXMLToFile(const QString& fileName) const;
 
 private:
-    QString MOXVersion_;
-    QString experiment_no_;
-    QString genome_name_;
-    int job_ = 0;
-    QString protein_acc_;
+    int mode_;
+    QString XMLoutput_;
 };
 
-} // namespace spotrix::operonixxml
+} // namespace spotrix

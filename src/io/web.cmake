@@ -1,7 +1,14 @@
 target_sources(io PRIVATE
-    ExchangeXml.cpp ExchangeXml.h
     Gzip.cpp Gzip.h
+    HttpPost.cpp HttpPost.h
     XMLImport.cpp XMLImport.h
     XMLImportAcceptorRelay.h
-    XMLRequest.h
-    XMLTransport.h)
+    operonixxml/ExchangeXml.cpp operonixxml/ExchangeXml.h
+    operonixxml/XMLRequest.h
+    operonixxml/XMLTransport.h
+    # the older exchange: request texts and answer readers
+    XMLArrayExpParser.cpp XMLArrayExpParser.h
+    XMLParser.cpp XMLParser.h
+    XMLProteinParser.cpp XMLProteinParser.h
+    XMLRequest.cpp XMLRequest.h
+    XMLSpeciesParser.cpp XMLSpeciesParser.h)

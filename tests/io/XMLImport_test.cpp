@@ -1,6 +1,6 @@
 #include "io/XMLImport.h"
 
-#include "io/ExchangeXml.h"
+#include "io/operonixxml/ExchangeXml.h"
 #include "io/Gzip.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
 add_unit_test(Gzip_test io)
 add_unit_test(ExchangeXml_test io)
 add_unit_test(XMLImport_test io Qt6::Test Qt6::Network)
+add_unit_test(XMLRequest_test io)
+add_unit_test(XMLParser_test io Qt6::Test Qt6::Network)

@@ -1,4 +1,4 @@
-#include "io/ExchangeXml.h"
+#include "io/operonixxml/ExchangeXml.h"
 
 #include "model/Errors.h"
 #include "model/NumberText.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "io/XMLRequest.h"
-#include "io/XMLTransport.h"
+#include "io/operonixxml/XMLRequest.h"
+#include "io/operonixxml/XMLTransport.h"
 
 #include <QByteArray>
 
