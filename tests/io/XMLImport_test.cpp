@@ -1,7 +1,9 @@
 #include "io/XMLImport.h"
 
-#include "io/operonixxml/ExchangeXml.h"
 #include "io/Gzip.h"
+#include "io/XMLImportAcceptorRelay.h"
+#include "io/operonixxml/ExchangeXml.h"
+#include "model/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,90 @@ TEST(XMLImport, ProxyHostIsTrimmedLowerCasedAndNeedsAPort)
 
     proxied.setProxy("", 8080);
     EXPECT_FALSE(proxied.usingProxy());
+}
+
+/// Records a download display's calls; called from the request's worker.
+class RecordingMonitor : public ProgressMonitor {
+public:
+    void setMinimum(int v) override { record("min " + QString::number(v)); }
+    void setMaximum(int v) override { record("max " + QString::number(v)); }
+    void setProgress(int v) override { record("progress " + QString::number(v)); }
+    void setNote(const QString& note) override { record("note " + note); }
+    void close() override { record("close"); }
+    bool isCanceled() const override { return false; }
+    QStringList calls() const
+    {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+private:
+    void record(const QString& c)
+    {
+        std::lock_guard lock(mutex_);
+        calls_ << c;
+    }
+    mutable std::mutex mutex_;
+    QStringList calls_;
+};
+
+TEST(XMLImport, DownloadIsShownOnTheMonitor)
+{
+    StubService service;
+    const QByteArray body = organisms({{"a", 1}});
+    service.setBody(body);
+    RecordingWebAcceptor acceptor;
+    RecordingMonitor monitor;
+    XMLImport client(service.url(), &acceptor);
+    client.setProgressMonitor(&monitor);
+    client.getOperonixSpecies();
+    ASSERT_TRUE(waitForCalls(acceptor, 3));
+    client.wait();
+    const QStringList calls = monitor.calls();
+    ASSERT_GE(calls.size(), 5);
+    EXPECT_EQ(calls.mid(0, 3), (QStringList{"note Importing proteins from Operonix-database",
+                                            "max 1000000", "progress 100"}));
+    EXPECT_EQ(calls[calls.size() - 2], "progress " + QString::number(body.size()));
+    EXPECT_EQ(calls.last(), "close");
+}
+
+/// A window that takes the web client's calls on the GUI thread only.
+class WebDialog : public QObject, public RecordingWebAcceptor {
+public:
+    void setSpecies(std::optional<QStringList> organisms) override
+    {
+        EXPECT_EQ(QThread::currentThread(), thread());
+        RecordingWebAcceptor::setSpecies(std::move(organisms));
+    }
+};
+
+TEST(XMLImport, RelayCarriesTheCallsToTheGuiThreadAndDropsThemForAClosedWindow)
+{
+    StubService service;
+    service.setBody(organisms({{"b", 2}, {"a", 1}}));
+    auto* dialog = new WebDialog;
+    XMLImportAcceptorRelay relay(dialog);
+    XMLImport client(service.url(), &relay);
+    client.getOperonixSpecies();
+    ASSERT_TRUE(waitForCalls(*dialog, 3));
+    client.wait();
+    EXPECT_EQ(dialog->calls(), (QStringList{"waiting true", "species a,b", "waiting false"}));
+    EXPECT_EQ(dialog->lastThread(), QThread::currentThread());
+    EXPECT_EQ(relay.getComponent(), dialog);
+
+    delete dialog;
+    EXPECT_EQ(relay.getComponent(), nullptr);
+    // a request that fails at once: its queued calls find no window and are dropped
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    XMLImport refused(QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)), &relay);
+    testing::internal::CaptureStderr();
+    refused.getOperonixSpecies();
+    refused.wait();
+    testing::internal::GetCapturedStderr();
+    QCoreApplication::processEvents();
 }
 
 } // namespace
