@@ -245,7 +245,10 @@ private:
     QLineEdit* organismField_ = nullptr;
     QList<QPointer<DialogMenu>> windows_;
 
-    std::unique_ptr<BinaryLoad> loader_;
+    struct ProjectLoadJob;
+    std::shared_ptr<ProjectLoadJob> loader_;
+    // counts the resets, so that a project read before the last one is not restored after it
+    int dataGeneration_ = 0;
     std::unique_ptr<BinarySave> saver_;
     struct BinaryListJob;
     std::shared_ptr<BinaryListJob> binImport_;

@@ -111,6 +111,28 @@ QString tourPage()
 
 } // namespace
 
+// A project read on a worker; its snapshot is restored only when no reset came in between.
+struct ProteinGel::ProjectLoadJob {
+    class Target final : public Saveable {
+    public:
+        Target(ProteinGel* w, int generation) : window_(w), generation_(generation) {}
+        void setSave(const MOXSave& snapshot) override
+        {
+            if (window_ && window_->dataGeneration_ == generation_)
+                window_->setSave(snapshot);
+        }
+
+    private:
+        QPointer<ProteinGel> window_;
+        int generation_;
+    };
+
+    ProjectLoadJob(ProteinGel* w, int generation) : target(w, generation) {}
+
+    Target target;
+    std::unique_ptr<BinaryLoad> reader; // goes first: it waits for its worker
+};
+
 QAction* ProteinGel::addCommand(QMenu* menu, const QString& name, const QString& text,
                                 const QString& iconName, std::function<void()> command)
 {
@@ -468,6 +490,7 @@ QLineEdit* ProteinGel::infoField(const QString& which) const
 
 void ProteinGel::resetData()
 {
+    ++dataGeneration_;
     group_->clearList();
     allProteins_->clearList();
     Proteins_->clearList();
@@ -526,16 +549,18 @@ void ProteinGel::Menu_Load_actionPerformed()
     setRcIn(QFileInfo(file).absolutePath());
     if (StandardImporter::getFileType(QFileInfo(file)) == FileType::Mox) {
         if (loader_)
-            retireJob(std::shared_ptr<BinaryLoad>(loader_.release()));
-        loader_ = std::make_unique<BinaryLoad>(
+            retireJob(std::move(loader_));
+        auto job = std::make_shared<ProjectLoadJob>(this, dataGeneration_);
+        job->reader = std::make_unique<BinaryLoad>(
             file, std::make_shared<GuiProgressMonitor>(this, QStringLiteral("Loading..."),
                                                        QString(), 0, 100),
-            this, this);
-        loader_->setFailureHandler([this](const QString& text, const QString& title) {
+            this, &job->target);
+        job->reader->setFailureHandler([this](const QString& text, const QString& title) {
             prompter().message(this, text, title, Prompter::Kind::Error);
         });
+        loader_ = job;
         lockGUI(true);
-        loader_->start();
+        loader_->reader->start();
         return;
     }
     if (importOpener_)

@@ -506,3 +506,19 @@ INSTANTIATE_TEST_SUITE_P(Commands, MainWindowIdleCommands,
                                          "Menu_Format", "button_new", "button_load",
                                          "button_save", "button_remove", "button_all",
                                          "jMenuItem4", "Context_showname"));
+
+TEST_F(MainWindow, ProjectReadBeforeANewProjectIsNotRestoredAfterIt)
+{
+    import(test::proteins({"a", "b"}));
+    prompter.files = {dir.filePath("old.mox")};
+    window->Menu_Save_actionPerformed();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("old.mox")) && window->lockCount() == 0,
+                             10000);
+    prompter.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    prompter.files = {dir.filePath("old.mox")};
+    window->Menu_Load_actionPerformed();   // reads on a worker...
+    window->button_new_actionPerformed(); // ...while the user starts afresh
+    QTRY_COMPARE_WITH_TIMEOUT(window->lockCount(), 0, 10000);
+    QTest::qWait(100);
+    EXPECT_TRUE(window->getAllProteins().isEmpty());
+}
