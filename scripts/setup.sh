@@ -10,7 +10,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6charts6-dev libqt6svg6-dev libgl-dev
     libzip-dev zlib1g-dev libeigen3-dev libxlsxwriter-dev
-    libpqxx-dev libcpp-httplib-dev
+    libpqxx-dev libcpp-httplib-dev postgresql
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
 )
