@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -116,6 +118,29 @@ TEST(simpleBrowser, DefaultLoaderReadsLocalFilesAndRefusesOtherSchemes)
     EXPECT_THROW((void)load(QUrl::fromLocalFile(file.fileName() + ".missing")), IoError);
     EXPECT_THROW((void)load(QUrl("mailto:someone@pages.test")), IoError);
     EXPECT_THROW((void)load(QUrl("javascript:alert(1)")), IoError);
+}
+
+TEST(simpleBrowser, DefaultLoaderFetchesWebPagesAndReportsHttpErrors)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket* s = server.nextPendingConnection();
+        s->setParent(&server);
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            const QByteArray request = s->readAll();
+            const bool known = request.startsWith("GET /entry?acc=P1 ");
+            const QByteArray body = known ? "<html><body>entry P1</body></html>" : "gone";
+            s->write((known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                     QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Length: ") +
+                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            s->disconnectFromHost();
+        });
+    });
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    const simpleBrowser::PageLoader load = simpleBrowser::defaultLoader();
+    EXPECT_TRUE(load(QUrl(base + "entry?acc=P1")).contains("entry P1"));
+    EXPECT_THROW((void)load(QUrl(base + "entry?acc=P2")), IoError);
 }
 
 } // namespace
