@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace spotrix::flatfile {
 
@@ -27,18 +32,92 @@ bool isLineTerminator(QChar c)
     return u == u'\n' || u == u'\r' || u == 0x85 || u == 0x2028 || u == 0x2029;
 }
 
+// The scans below look at eight characters at a time where they can; what is left over goes
+// through the plain loops, which state the rules.
+#if defined(__SSE2__)
+__m128i eightAt(QStringView s, Pos i)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.utf16() + i));
+}
+
+// Two mask bits per character (as _mm_movemask_epi8 gives them) for the blanks among eight.
+unsigned blanksOf(__m128i c)
+{
+    const __m128i space = _mm_cmpeq_epi16(c, _mm_set1_epi16(' '));
+    const __m128i tabToReturn = _mm_cmpeq_epi16(
+        _mm_subs_epu16(_mm_sub_epi16(c, _mm_set1_epi16('\t')), _mm_set1_epi16('\r' - '\t')),
+        _mm_setzero_si128());
+    return unsigned(_mm_movemask_epi8(_mm_or_si128(space, tabToReturn)));
+}
+
+constexpr unsigned AllEight = 0xFFFF;
+
+Pos firstMarked(Pos i, unsigned mask)
+{
+    return i + std::countr_zero(mask) / 2;
+}
+#endif
+
 Pos skipSpaces(QStringView s, Pos i)
 {
+#if defined(__SSE2__)
+    for (; s.size() - i >= 8; i += 8) {
+        const unsigned others = ~blanksOf(eightAt(s, i)) & AllEight;
+        if (others != 0)
+            return firstMarked(i, others);
+    }
+#endif
     while (i < s.size() && isSpace(s[i]))
+        ++i;
+    return i;
+}
+
+// The first blank (or "/" as well, with `orSlash`) from i on, or the end.
+template <bool orSlash>
+Pos blankAt(QStringView s, Pos i)
+{
+#if defined(__SSE2__)
+    for (; s.size() - i >= 8; i += 8) {
+        const __m128i c = eightAt(s, i);
+        unsigned hits = blanksOf(c);
+        if constexpr (orSlash)
+            hits |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(c, _mm_set1_epi16('/'))));
+        if (hits != 0)
+            return firstMarked(i, hits);
+    }
+#endif
+    while (i < s.size() && !isSpace(s[i]) && (!orSlash || s[i] != u'/'))
         ++i;
     return i;
 }
 
 Pos dotRunEnd(QStringView s, Pos i)
 {
+#if defined(__SSE2__)
+    for (; s.size() - i >= 8; i += 8) {
+        const __m128i c = eightAt(s, i);
+        const __m128i lineEnd = _mm_or_si128(_mm_cmpeq_epi16(c, _mm_set1_epi16('\n')),
+            _mm_cmpeq_epi16(c, _mm_set1_epi16('\r')));
+        const __m128i nextLine = _mm_cmpeq_epi16(c, _mm_set1_epi16(0x85));
+        // U+2028 and U+2029 differ in the lowest bit only
+        const __m128i separator = _mm_cmpeq_epi16(
+            _mm_and_si128(c, _mm_set1_epi16(short(0xFFFE))), _mm_set1_epi16(0x2028));
+        const unsigned hits = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(lineEnd, nextLine), separator)));
+        if (hits != 0)
+            return firstMarked(i, hits);
+    }
+#endif
     while (i < s.size() && !isLineTerminator(s[i]))
         ++i;
     return i;
+}
+
+// The first "=" from i on, or the end.
+Pos equalsAt(QStringView s, Pos i)
+{
+    const qsizetype at = s.indexOf(u'=', i);
+    return at < 0 ? s.size() : at;
 }
 
 bool hasAt(QStringView s, Pos i, QLatin1StringView word)
@@ -168,9 +247,7 @@ std::optional<EmblFeatureLine> emblFeature(QStringView line)
     const Pos keyStart = skipSpaces(line, i + 2);
     if (keyStart - (i + 2) < 2)
         return std::nullopt;
-    Pos keyEnd = keyStart;
-    while (keyEnd < line.size() && !isSpace(line[keyEnd]))
-        ++keyEnd;
+    const Pos keyEnd = blankAt<false>(line, keyStart);
     if (keyEnd == keyStart)
         return std::nullopt;
     // a key in its column (the sixth) may be long enough to leave one blank before the
@@ -205,9 +282,7 @@ std::optional<Qualifier> emblQualifier(QStringView line)
     const Pos slash = skipSpaces(line, i + 2);
     if (slash == i + 2 || slash >= line.size() || line[slash] != u'/')
         return std::nullopt;
-    Pos k = slash + 1;
-    while (k < line.size() && line[k] != u'=')
-        ++k;
+    Pos k = equalsAt(line, slash + 1);
     if (k == slash + 1)
         return std::nullopt;
     Qualifier q{line.sliced(slash + 1, k - slash - 1), {}};
@@ -313,11 +388,7 @@ std::optional<QStringView> genBankOrganism(QStringView line)
 
 std::optional<GenBankFeatureLine> genBankFeature(QStringView line)
 {
-    const auto tokenEnd = [line](Pos p) {
-        while (p < line.size() && line[p] != u'/' && !isSpace(line[p]))
-            ++p;
-        return p;
-    };
+    const auto tokenEnd = [line](Pos p) { return blankAt<true>(line, p); };
     const Pos keyStart = skipSpaces(line, 0);
     const Pos keyEnd = tokenEnd(keyStart);
     if (keyEnd == keyStart)
@@ -340,9 +411,7 @@ std::optional<Qualifier> genBankQualifier(QStringView line)
     const Pos slash = skipSpaces(line, 0);
     if (slash >= line.size() || line[slash] != u'/')
         return std::nullopt;
-    Pos k = slash + 1;
-    while (k < line.size() && line[k] != u'=')
-        ++k;
+    const Pos k = equalsAt(line, slash + 1);
     if (k == slash + 1 || k == line.size())
         return std::nullopt;
     return Qualifier{line.sliced(slash + 1, k - slash - 1), qualifierValue(line, k + 1)};
@@ -385,9 +454,10 @@ void appendSequenceLetters(QStringView line, QByteArray& out)
     const qsizetype start = out.size();
     out.resize(start + line.size());
     char* to = out.data() + start;
-    for (const QChar c : line)
-        if (!isSpace(c) && !isDigit(c))
-            *to++ = static_cast<char>(c.unicode() & 0xFF);
+    for (const QChar c : line) {
+        *to = static_cast<char>(c.unicode() & 0xFF);        // kept only when `to` moves on
+        to += !isSpace(c) && !isDigit(c);
+    }
     out.resize(to - out.constData());
 }
 

@@ -54,6 +54,10 @@ const QStringList& lines()
         QStringLiteral("FT                   1\""),
         QStringLiteral("FT                   TLSWKLGV\""),
         QStringLiteral("FT    "),
+        // every kind of blank, in long runs
+        QStringLiteral("FT \t\v\f\r               /gene=\"thrL\""),
+        QStringLiteral("FT   misc_feature\t\t\t\t\t\t\t\t\t\t\t\t1..2"),
+        QStringLiteral("FT                   MKRISTTITTTITITTGNG\u2027AG\""),
         QStringLiteral("FT"),
         QStringLiteral("ID   X; SV 1"),
         QStringLiteral("^X   y"),
@@ -67,6 +71,8 @@ const QStringList& lines()
         QStringLiteral("                     /organism=\"Escherichia coli\""),
         QStringLiteral("                     /translation=\"MKRIST"),
         QStringLiteral("                     /pseudo"),
+        QStringLiteral("     CDS\t\t\t\t\t\t\t\t\t\t1..2/x"),
+        QStringLiteral("     mobile_element\f1..2"),
         QStringLiteral("            Bacteria; Proteobacteria;"),
         QStringLiteral("ORIGIN      "),
         QStringLiteral("//"),
@@ -146,6 +152,24 @@ TEST(FlatFileSyntax, GenBankMatchersAgreeWithTheLineExpressions)
             EXPECT_EQ(mineQualifier->value.toString(), qualifier->captured(3));
         }
     }
+}
+
+TEST(FlatFileSyntax, TextEndsBeforeALineSeparator)
+{
+    // next line, line separator and paragraph separator end a line's text as LF and CR do,
+    // wherever they stand in a long line
+    const auto emblValue = emblQualifier(QString::fromUtf16(
+        u"FT                   /note=\"a long line\u2028with a separator inside\""));
+    ASSERT_TRUE(emblValue);
+    EXPECT_EQ(emblValue->value.toString(), "\"a long line");
+    const auto genBankValue = genBankQualifier(QString::fromUtf16(
+        u"                     /note=\"every base of\u2029the sequence\""));
+    ASSERT_TRUE(genBankValue);
+    EXPECT_EQ(genBankValue->value.toString(), "\"every base of");
+    EXPECT_EQ(emblContinuation(QString::fromUtf16(u"FT                   next line\u0085text"))
+                  .value_or(QStringView()).toString(), "next line");
+    EXPECT_EQ(emblOrganism(QString::fromUtf16(u"OS   Escherichia coli K-12\u2028MG1655"))
+                  .value_or(QStringView()).toString(), "Escherichia coli K-12");
 }
 
 TEST(FlatFileSyntax, LongFeatureKeysNeedOnlyOneBlankBeforeTheLocation)
