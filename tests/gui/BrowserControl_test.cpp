@@ -75,7 +75,7 @@ TEST_P(Addresses, OnlyWellFormedWebAndFileAddressesReachTheDesktop)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Addresses,
-    testing::Values(AddressCase{"http://www.uniprot.org/uniprot/P12345", true},
+    testing::Values(AddressCase{"http://proteins.test/entry/P12345", true},
                     AddressCase{"https://pages.test/search?query=%22heat%20shock%22", true},
                     AddressCase{"file:///opt/spotrix/documentation/overlay.html", true},
                     AddressCase{"HTTP://pages.test/", true}, AddressCase{"", false},
