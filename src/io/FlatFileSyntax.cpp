@@ -454,7 +454,34 @@ void appendSequenceLetters(QStringView line, QByteArray& out)
     const qsizetype start = out.size();
     out.resize(start + line.size());
     char* to = out.data() + start;
-    for (const QChar c : line) {
+    Pos i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time: the letters before the first blank or digit are stored
+    // (all eight bytes are written; `to` never runs ahead of i, so they fit, and what lies
+    // past the kept ones is overwritten later or cut off), then the blanks and digits that
+    // follow are passed over.
+    while (line.size() - i >= 8) {
+        const __m128i c = eightAt(line, i);
+        const __m128i digit = _mm_cmpeq_epi16(
+            _mm_subs_epu16(_mm_sub_epi16(c, _mm_set1_epi16('0')), _mm_set1_epi16(9)),
+            _mm_setzero_si128());
+        const unsigned dropped = blanksOf(c) | unsigned(_mm_movemask_epi8(digit));
+        const __m128i low = _mm_and_si128(c, _mm_set1_epi16(0xFF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(low, low));
+        if (dropped == 0) {
+            to += 8;
+            i += 8;
+            continue;
+        }
+        const Pos letters = std::countr_zero(dropped) / 2;
+        to += letters;
+        i += letters;
+        const unsigned kept = ~(dropped >> (2 * letters)) & (AllEight >> (2 * letters));
+        i += kept == 0 ? 8 - letters : std::countr_zero(kept) / 2;
+    }
+#endif
+    for (; i < line.size(); ++i) {
+        const QChar c = line[i];
         *to = static_cast<char>(c.unicode() & 0xFF);        // kept only when `to` moves on
         to += !isSpace(c) && !isDigit(c);
     }

@@ -249,4 +249,8 @@ TEST(FlatFileSyntax, ReverseComplementIsUpperCase)
     QByteArray letters;
     appendSequenceLetters(QStringLiteral("        1 agct tN 60"), letters);
     EXPECT_EQ(letters, QByteArray("agcttN"));
+    // every digit and kind of blank, between letter runs longer and shorter than eight
+    appendSequenceLetters(
+        QStringLiteral("  \t 9870 gatcctccatatgtaagcct\v\f0123456789 aagttttaN\r 12"), letters);
+    EXPECT_EQ(letters, QByteArray("agcttNgatcctccatatgtaagcctaagttttaN"));
 }
