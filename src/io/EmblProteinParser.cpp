@@ -14,11 +14,8 @@ namespace {
 
 QString withoutBlanks(const QString& s)
 {
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s)
-        if (c != QLatin1Char(' '))
-            out += c;
+    QString out = s;
+    out.remove(QLatin1Char(' '));
     return out;
 }
 
