@@ -1,0 +1,41 @@
+#include "server/MOXRequest.h"
+
+#include "io/Gzip.h"
+#include "model/Console.h"
+#include "model/Errors.h"
+#include "server/Protein2XML.h"
+
+namespace spotrix::operonixxml {
+
+namespace {
+
+constexpr int BadRequest = 400;
+constexpr int ServerError = 500;
+
+Exchange failure(int status, const char* what)
+{
+    // Request bodies are never logged; the reason is the handler's own text.
+    consoleLine(
+        QStringLiteral("request handler: %1 (HTTP %2)").arg(QString::fromUtf8(what)).arg(status));
+    return Exchange{status, {}};
+}
+
+} // namespace
+
+Exchange MOXRequest::doPost(const QByteArray& body) const
+{
+    try {
+        if (body.size() > MaxRequestBytes)
+            throw FormatError("request: the body exceeds " + std::to_string(MaxRequestBytes) +
+                              " bytes");
+        const QByteArray document = gzipDecompress(body, MaxDocumentBytes);
+        const QByteArray answer = Protein2XML(sql_).answer(document);
+        return Exchange{200, gzipCompress(answer)};
+    } catch (const FormatError& e) {
+        return failure(BadRequest, e.what());
+    } catch (const std::exception& e) {
+        return failure(ServerError, e.what());
+    }
+}
+
+} // namespace spotrix::operonixxml

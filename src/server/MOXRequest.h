@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/SQL.h"
+
+#include <QByteArray>
+
+#include <string>
+
+namespace spotrix::operonixxml {
+
+/// The outcome of one exchange: an HTTP status and, for 200 only, the gzip answer body.
+struct Exchange {
+    int status = 200;
+    QByteArray body;
+};
+
+/// Answers one web-service exchange: a gzip request document in, a gzip answer document out.
+/// The answer is built whole before anything is returned, so a failure never yields a partial
+/// answer: a request that cannot be read (too large, not gzip, inflating beyond the limit, not
+/// a request document, an unknown job) gives 400, a database or internal failure 500, both
+/// with no body and one console line. Stateless: any number of threads may share one object.
+class MOXRequest {
+public:
+    /// The largest request body accepted, compressed and inflated.
+    static constexpr qsizetype MaxRequestBytes = 64 * 1024;
+    static constexpr qsizetype MaxDocumentBytes = 1024 * 1024;
+
+    /// connection: extra libpq connection options (see SQL), empty for libpq's settings alone.
+    explicit MOXRequest(std::string connection = {}) : sql_(std::move(connection)) {}
+
+    [[nodiscard]] Exchange doPost(const QByteArray& body) const;
+    [[nodiscard]] Exchange doGet(const QByteArray& body) const { return doPost(body); }
+
+private:
+    SQL sql_;
+};
+
+} // namespace spotrix::operonixxml

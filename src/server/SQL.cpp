@@ -1,0 +1,154 @@
+#include "server/SQL.h"
+
+#include "model/Console.h"
+#include "model/Errors.h"
+#include "model/Protein.h"
+
+#include <QLocale>
+
+#include <pqxx/pqxx>
+
+#include <functional>
+#include <memory>
+
+namespace spotrix::operonixxml {
+
+namespace {
+
+// The joins from an organism to the sequences of its proteins. Rows are ordered so that the
+// "last row wins" rule of the single-protein query gives the same protein every time.
+constexpr const char* ProteinJoins =
+    " FROM genome"
+    " JOIN protein ON protein.genome_no = genome.genome_no"
+    " JOIN protein_state ON protein_state.protein_no = protein.protein_no"
+    " JOIN polypeptide2protein_state"
+    "   ON polypeptide2protein_state.protein_state_no = protein_state.protein_state_no"
+    " JOIN polypeptide ON polypeptide.polypeptide_no = polypeptide2protein_state.polypeptide_no";
+constexpr const char* ProteinOrder =
+    " ORDER BY protein.protein_no, protein_state.protein_state_no, polypeptide.polypeptide_no";
+
+QString text(const pqxx::field& f)
+{
+    // A missing text reads as an empty one.
+    if (f.is_null())
+        return QString("");
+    return QString::fromUtf8(f.c_str(), static_cast<qsizetype>(f.size()));
+}
+
+std::string parameter(const QString& value)
+{
+    // libpq passes parameters as C strings: a NUL would silently cut the value short and could
+    // match another row.
+    if (value.contains(QChar(u'\0')))
+        throw FormatError("request: a text value holds a NUL character");
+    return value.toStdString();
+}
+
+// Runs one read-only transaction on a fresh connection and turns every database failure into
+// an IoError.
+void withDatabase(const std::string& connection, const std::function<void(pqxx::work&)>& job)
+{
+    try {
+        pqxx::connection c(connection);
+        c.set_client_encoding("UTF8");
+        pqxx::work w(c);
+        job(w);
+        w.commit();
+    } catch (const std::exception& e) {
+        // connection, query and conversion failures alike: the answer cannot be complete
+        throw IoError(std::string("database: ") + e.what());
+    }
+}
+
+void setSequence(Protein& p, const pqxx::field& f)
+{
+    try {
+        p.setAAsequence(text(f));
+    } catch (const std::exception&) {
+        consoleLine(QStringLiteral("Error writing aasequence!!!"));
+    }
+}
+
+} // namespace
+
+SQL::SQL(std::string connection) : connection_(std::move(connection)) {}
+
+XMLOrganismTransport SQL::getXMLOrganism() const
+{
+    XMLOrganismTransport answer;
+    withDatabase(connection_, [&answer](pqxx::work& w) {
+        const pqxx::result rows =
+            w.exec("select genome_name, protein_number from genome order by genome_name");
+        for (const pqxx::row& row : rows) {
+            const QString organism = text(row[0]);
+            bool ok = false;
+            const int count = QLocale::c().toInt(text(row[1]).trimmed(), &ok);
+            if (!ok)
+                consoleLine(QStringLiteral("database: organism \"%1\" has no readable protein "
+                                           "count; 0 is sent")
+                                .arg(organism));
+            answer.put(organism, ok ? count : 0);
+        }
+    });
+    return answer;
+}
+
+XMLExperimentTransport SQL::getXMLExperiment(const QString& experiment_no) const
+{
+    Q_UNUSED(experiment_no); // the database holds no experiments to choose from
+    withDatabase(connection_, [](pqxx::work& w) { w.exec("select null from gene"); });
+    return XMLExperimentTransport();
+}
+
+XMLProteinListTransport SQL::getXMLProteinList(const QString& genome_name) const
+{
+    const std::string organism = parameter(genome_name);
+    const std::string query =
+        std::string("SELECT protein.short_name, protein.protein_name, protein.protein_acc,"
+                    " polypeptide.sequence") +
+        ProteinJoins +
+        " WHERE genome.genome_name = $1"
+        " AND polypeptide.sequence IS NOT NULL AND polypeptide.sequence <> ''" +
+        ProteinOrder;
+    QList<ProteinPtr> proteins;
+    withDatabase(connection_, [&](pqxx::work& w) {
+        for (const pqxx::row& row : w.exec_params(query, organism)) {
+            auto p = std::make_shared<Protein>();
+            p->setShortName(text(row[0]));
+            p->setName(text(row[1]));
+            p->setAccNo(text(row[2]));
+            p->setOrganism(genome_name);
+            setSequence(*p, row[3]);
+            p->setDataSource(Protein::DATABASE_OPERONIX);
+            proteins.append(std::move(p));
+        }
+    });
+    XMLProteinListTransport answer;
+    answer.setProteinList(std::move(proteins));
+    return answer;
+}
+
+XMLProteinTransport SQL::getXMLProtein(const QString& protein_acc) const
+{
+    const std::string accession = parameter(protein_acc);
+    const std::string query =
+        std::string("SELECT protein.short_name, protein.protein_name, genome.genome_name,"
+                    " polypeptide.sequence") +
+        ProteinJoins + " WHERE protein.protein_acc = $1" + ProteinOrder;
+    auto p = std::make_shared<Protein>();
+    withDatabase(connection_, [&](pqxx::work& w) {
+        for (const pqxx::row& row : w.exec_params(query, accession)) {
+            p->setShortName(text(row[0]));
+            p->setName(text(row[1]));
+            p->setOrganism(text(row[2]));
+            p->setAccNo(protein_acc);
+            setSequence(*p, row[3]);
+            p->setDataSource(Protein::DATABASE_OPERONIX);
+        }
+    });
+    XMLProteinTransport answer;
+    answer.setProtein(std::move(p));
+    return answer;
+}
+
+} // namespace spotrix::operonixxml

@@ -1,0 +1,4 @@
+target_sources(server PRIVATE
+    MOXRequest.cpp MOXRequest.h
+    Protein2XML.cpp Protein2XML.h
+    SQL.cpp SQL.h)

@@ -1,0 +1,127 @@
+#include "io/Gzip.h"
+#include "io/operonixxml/ExchangeXml.h"
+#include "io/operonixxml/XMLRequest.h"
+#include "server/MOXRequest.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// The host executable end to end over loopback HTTP, with the test database of the fixture.
+
+namespace {
+
+using namespace spotrix;
+using namespace spotrix::operonixxml;
+
+std::string bytes(const QByteArray& b)
+{
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+class RequestHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        host_.setProgram(QStringLiteral(SPOTRIX_REQUEST_HOST));
+        host_.setArguments({"--port", "0", "--test-page"});
+        host_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        host_.start();
+        ASSERT_TRUE(host_.waitForStarted(10000));
+        ASSERT_TRUE(host_.waitForReadyRead(10000)) << "the host did not say where it listens";
+        const QString line = QString::fromUtf8(host_.readLine());
+        const auto m = QRegularExpression(R"(^listening on 127\.0\.0\.1 port (\d+))").match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", m.captured(1).toInt());
+        client_->set_connection_timeout(5, 0);
+        client_->set_read_timeout(10, 0);
+        client_->set_write_timeout(10, 0);
+    }
+
+    void TearDown() override
+    {
+        if (host_.state() == QProcess::NotRunning)
+            return;
+        host_.terminate();
+        if (!host_.waitForFinished(10000)) {
+            host_.kill();
+            host_.waitForFinished(5000);
+            ADD_FAILURE() << "the host did not stop on SIGTERM";
+            return;
+        }
+        EXPECT_EQ(host_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(host_.exitCode(), 0);
+    }
+
+    httplib::Result post(const QByteArray& body)
+    {
+        // the desktop client's network stack offers compressed transfer; the host must not
+        // take that as leave to encode the already compressed answer again
+        const httplib::Headers headers{{"Accept-Encoding", "gzip, deflate"}};
+        return client_->Post("/MOXRequest.jsp", headers, bytes(body), "application/octet-stream");
+    }
+
+    QProcess host_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(RequestHost, AnswersAGzipRequestWithAGzipDocument)
+{
+    XMLRequest r;
+    r.setJob(XMLRequest::getProteinList);
+    r.setGenome_name("Alpha");
+    const auto res = post(gzipCompress(writeRequest(r)));
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200);
+    EXPECT_FALSE(res->has_header("Content-Encoding"));
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/octet-stream");
+    const QByteArray body(res->body.data(), static_cast<qsizetype>(res->body.size()));
+    const auto answer =
+        readProteinListTransport(gzipDecompress(body, MOXRequest::MaxDocumentBytes));
+    EXPECT_EQ(answer.getProteinList().size(), 4);
+}
+
+TEST_F(RequestHost, RefusesBadAndOversizedBodies)
+{
+    XMLRequest unknownJob;
+    unknownJob.setJob(5);
+    auto res = post(gzipCompress(writeRequest(unknownJob)));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+    EXPECT_TRUE(res->body.empty());
+
+    res = client_->Get("/MOXRequest.jsp");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 400);
+
+    // larger than the handler would read: refused before it is buffered
+    res = post(QByteArray(MOXRequest::MaxRequestBytes + 1, 'x'));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 413);
+
+    // still serving afterwards
+    XMLRequest organisms;
+    organisms.setJob(XMLRequest::getSpecies);
+    res = post(gzipCompress(writeRequest(organisms)));
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+}
+
+TEST_F(RequestHost, ServesTheTestPage)
+{
+    const auto res = client_->Post("/TestServlet", "", "text/plain");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=UTF-8");
+    EXPECT_NE(res->body.find("<title>TestServlet</title>"), std::string::npos);
+    EXPECT_NE(res->body.find("Das Servlet hat ein POST empfangen. Das ist die Antwort."),
+              std::string::npos);
+}
+
+} // namespace

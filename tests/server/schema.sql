@@ -1,0 +1,43 @@
+-- The tables the request handler reads, with a few rows for its tests.
+CREATE TABLE genome (genome_no integer PRIMARY KEY, genome_name text NOT NULL,
+                     protein_number integer);
+CREATE TABLE protein (protein_no integer PRIMARY KEY,
+                      genome_no integer NOT NULL REFERENCES genome,
+                      protein_acc text, short_name text, protein_name text);
+CREATE TABLE protein_state (protein_state_no integer PRIMARY KEY,
+                            protein_no integer NOT NULL REFERENCES protein);
+CREATE TABLE polypeptide (polypeptide_no integer PRIMARY KEY, sequence text);
+CREATE TABLE polypeptide2protein_state (
+    protein_state_no integer NOT NULL REFERENCES protein_state,
+    polypeptide_no integer NOT NULL REFERENCES polypeptide,
+    PRIMARY KEY (protein_state_no, polypeptide_no));
+CREATE TABLE gene (gene_no integer PRIMARY KEY);
+
+INSERT INTO genome VALUES
+    (1, 'Alpha', 3),
+    (2, 'O''Neil coccus', 1),
+    (3, 'Empty', 0),
+    (4, 'Uncounted', NULL);
+
+INSERT INTO protein VALUES
+    (10, 1, 'A10', 'alpA', 'alpha protein' || chr(10) || 'one'),
+    (11, 1, 'A11', 'alpB', 'alpha protein two'),
+    (12, 1, 'A12', 'alpC', 'no sequence'),
+    (13, 1, 'A13', NULL, NULL),
+    (14, 1, 'A14', 'nulC', 'null sequence'),
+    (20, 2, 'Q20', 'onlQ', 'quoted organism protein');
+
+INSERT INTO protein_state VALUES (100, 10), (110, 11), (111, 11), (120, 12), (130, 13),
+                                 (140, 14), (200, 20);
+INSERT INTO polypeptide VALUES
+    (1000, 'MKV-LA*' || chr(10) || 'Q1'),
+    (1100, 'MSTFIRST'),
+    (1101, 'MSTSECOND'),
+    (1200, ''),
+    (1300, 'MNONAME'),
+    (1400, NULL),
+    (2000, 'MQUOTE');
+INSERT INTO polypeptide2protein_state VALUES (100, 1000), (110, 1100), (111, 1101),
+                                             (120, 1200), (130, 1300), (140, 1400),
+                                             (200, 2000);
+INSERT INTO gene VALUES (1), (2);
