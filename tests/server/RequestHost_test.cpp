@@ -124,4 +124,33 @@ TEST_F(RequestHost, ServesTheTestPage)
               std::string::npos);
 }
 
+struct BadArguments {
+    const char* what;
+    QStringList arguments;
+};
+
+class RequestHostArguments : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(RequestHostArguments, PrintUsageAndFail)
+{
+    QProcess host;
+    host.start(QStringLiteral(SPOTRIX_REQUEST_HOST), GetParam().arguments);
+    ASSERT_TRUE(host.waitForFinished(10000));
+    EXPECT_EQ(host.exitCode(), 1);
+    EXPECT_TRUE(host.readAllStandardOutput().startsWith("USAGE: spotrix-request-host"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, RequestHostArguments,
+                         testing::Values(BadArguments{"unknown option",
+                                                      {"--db-password", "secret"}},
+                                         BadArguments{"port out of range", {"--port", "70000"}},
+                                         BadArguments{"port not a number", {"--port", "http"}},
+                                         BadArguments{"missing value", {"--bind"}}),
+                         [](const testing::TestParamInfo<BadArguments>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += *c == ' ' ? '_' : *c;
+                             return name;
+                         });
+
 } // namespace

@@ -9,6 +9,10 @@ set -eu
 action=$1
 dir=$2
 bin=${POSTGRES_BIN:-/usr/lib/postgresql/15/bin}
+if [ ! -x "$bin/initdb" ]; then
+    # another server version: take the newest one installed
+    bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+fi
 
 as_owner() {
     if [ "$(id -u)" = 0 ]; then
