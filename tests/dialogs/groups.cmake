@@ -1,1 +1,2 @@
 add_unit_test(GroupFile_test dialogs)
+add_unit_test(GroupFileCommands_test dialogs)
