@@ -46,12 +46,13 @@ std::string parameter(const QString& value)
 
 // Runs one read-only transaction on a fresh connection and turns every database failure into
 // an IoError.
-void withDatabase(const std::string& connection, const std::function<void(pqxx::work&)>& job)
+void withDatabase(const std::string& connection,
+                  const std::function<void(pqxx::read_transaction&)>& job)
 {
     try {
         pqxx::connection c(connection);
         c.set_client_encoding("UTF8");
-        pqxx::work w(c);
+        pqxx::read_transaction w(c); // the handler only ever reads
         job(w);
         w.commit();
     } catch (const std::exception& e) {
@@ -76,7 +77,7 @@ SQL::SQL(std::string connection) : connection_(std::move(connection)) {}
 XMLOrganismTransport SQL::getXMLOrganism() const
 {
     XMLOrganismTransport answer;
-    withDatabase(connection_, [&answer](pqxx::work& w) {
+    withDatabase(connection_, [&answer](pqxx::read_transaction& w) {
         const pqxx::result rows =
             w.exec("select genome_name, protein_number from genome order by genome_name");
         for (const pqxx::row& row : rows) {
@@ -96,7 +97,7 @@ XMLOrganismTransport SQL::getXMLOrganism() const
 XMLExperimentTransport SQL::getXMLExperiment(const QString& experiment_no) const
 {
     Q_UNUSED(experiment_no); // the database holds no experiments to choose from
-    withDatabase(connection_, [](pqxx::work& w) { w.exec("select null from gene"); });
+    withDatabase(connection_, [](pqxx::read_transaction& w) { w.exec("select null from gene"); });
     return XMLExperimentTransport();
 }
 
@@ -111,7 +112,7 @@ XMLProteinListTransport SQL::getXMLProteinList(const QString& genome_name) const
         " AND polypeptide.sequence IS NOT NULL AND polypeptide.sequence <> ''" +
         ProteinOrder;
     QList<ProteinPtr> proteins;
-    withDatabase(connection_, [&](pqxx::work& w) {
+    withDatabase(connection_, [&](pqxx::read_transaction& w) {
         for (const pqxx::row& row : w.exec_params(query, organism)) {
             auto p = std::make_shared<Protein>();
             p->setShortName(text(row[0]));
@@ -136,7 +137,7 @@ XMLProteinTransport SQL::getXMLProtein(const QString& protein_acc) const
                     " polypeptide.sequence") +
         ProteinJoins + " WHERE protein.protein_acc = $1" + ProteinOrder;
     auto p = std::make_shared<Protein>();
-    withDatabase(connection_, [&](pqxx::work& w) {
+    withDatabase(connection_, [&](pqxx::read_transaction& w) {
         for (const pqxx::row& row : w.exec_params(query, accession)) {
             p->setShortName(text(row[0]));
             p->setName(text(row[1]));

@@ -23,7 +23,7 @@ set(_serverTestEnvironment
     "PGHOST=${SERVER_PG_DIR}" "PGPORT=${SERVER_PG_PORT}" "PGDATABASE=${SERVER_PG_DATABASE}"
     "PGUSER=postgres" "QT_QPA_PLATFORM=offscreen")
 
-foreach(_serverTest MOXRequest_test RequestHost_test)
+foreach(_serverTest MOXRequest_test RequestHost_test SQL_test)
     add_executable(${_serverTest} ${_serverTest}.cpp)
     target_link_libraries(${_serverTest} PRIVATE server test_support GTest::gtest
         PkgConfig::TEST_HTTPLIB)
