@@ -12,6 +12,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 // The host executable end to end over loopback HTTP, with the test database of the fixture.
 
@@ -38,7 +40,8 @@ protected:
         const QString line = QString::fromUtf8(host_.readLine());
         const auto m = QRegularExpression(R"(^listening on 127\.0\.0\.1 port (\d+))").match(line);
         ASSERT_TRUE(m.hasMatch()) << line.toStdString();
-        client_ = std::make_unique<httplib::Client>("127.0.0.1", m.captured(1).toInt());
+        port_ = m.captured(1).toInt();
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         client_->set_connection_timeout(5, 0);
         client_->set_read_timeout(10, 0);
         client_->set_write_timeout(10, 0);
@@ -68,6 +71,7 @@ protected:
     }
 
     QProcess host_;
+    int port_ = 0;
     std::unique_ptr<httplib::Client> client_;
 };
 
@@ -111,6 +115,40 @@ TEST_F(RequestHost, RefusesBadAndOversizedBodies)
     res = post(gzipCompress(writeRequest(organisms)));
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
+}
+
+TEST_F(RequestHost, AnswersConcurrentExchangesWhole)
+{
+    XMLRequest r;
+    r.setJob(XMLRequest::getProteinList);
+    r.setGenome_name("Alpha");
+    const std::string body = bytes(gzipCompress(writeRequest(r)));
+    const int port = port_;
+    constexpr int Clients = 8;
+    std::vector<int> proteins(Clients, -1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Clients; ++i) {
+        threads.emplace_back([&proteins, &body, port, i] {
+            httplib::Client c("127.0.0.1", port);
+            c.set_connection_timeout(5, 0);
+            c.set_read_timeout(10, 0);
+            const auto res = c.Post("/MOXRequest.jsp", body, "application/octet-stream");
+            if (!res || res->status != 200)
+                return;
+            try {
+                const QByteArray gz(res->body.data(), static_cast<qsizetype>(res->body.size()));
+                proteins[i] = static_cast<int>(
+                    readProteinListTransport(gzipDecompress(gz, MOXRequest::MaxDocumentBytes))
+                        .getProteinList()
+                        .size());
+            } catch (const std::exception&) {
+                proteins[i] = -2;
+            }
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(proteins, std::vector<int>(Clients, 4));
 }
 
 TEST_F(RequestHost, ServesTheTestPage)
