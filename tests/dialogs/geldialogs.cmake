@@ -1,0 +1,3 @@
+add_unit_test(Export_Dialog_test dialogs)
+add_unit_test(Settings_Dialog_test dialogs)
+add_unit_test(LookAndFeelDialog_test dialogs)
