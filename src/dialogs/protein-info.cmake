@@ -1,0 +1,3 @@
+target_sources(dialogs PRIVATE
+    ProteinInfoDialog.cpp ProteinInfoDialog.h
+)
