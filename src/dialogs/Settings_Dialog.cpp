@@ -91,8 +91,18 @@ void Settings_Dialog::jbInit()
     jSlider1_->setTickInterval(5);
     jSlider1_->setTickPosition(QSlider::TicksBelow);
     jSlider1_->setPageStep(5);
-    grid->addWidget(new QLabel(QStringLiteral("Spot size:"), settings), 1, 0);
-    grid->addWidget(jSlider1_, 1, 1);
+    auto* sliderBox = new QVBoxLayout;
+    sliderBox->setSpacing(0);
+    sliderBox->addWidget(jSlider1_);
+    auto* tickLabels = new QHBoxLayout;
+    for (int v = 0; v <= 30; v += 5) {
+        if (v > 0)
+            tickLabels->addStretch();
+        tickLabels->addWidget(new QLabel(QString::number(v), settings));
+    }
+    sliderBox->addLayout(tickLabels);
+    grid->addWidget(new QLabel(QStringLiteral("Spot size:"), settings), 1, 0, Qt::AlignTop);
+    grid->addLayout(sliderBox, 1, 1);
     spot_color_ = new QPushButton(settings);
     gel_color_ = new QPushButton(settings);
     for (QPushButton* b : {spot_color_, gel_color_})

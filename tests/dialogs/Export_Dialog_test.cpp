@@ -7,13 +7,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QLineEdit>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -264,12 +262,4 @@ TEST(Export_Dialog, aWriteFailureIsReportedAndTheDialogStays)
     EXPECT_TRUE(prompts.saw(QStringLiteral("Error saving Image !")));
     EXPECT_EQ(f.unregistered, 0);
     EXPECT_EQ(f.panel->size(), QSize(500, 400));
-}
-
-TEST(Export_Dialog, grab)
-{
-    if (!qEnvironmentVariableIsSet("SPOTRIX_GRAB_DIR"))
-        GTEST_SKIP();
-    Fixture f;
-    f.dialog->grab().save(qEnvironmentVariable("SPOTRIX_GRAB_DIR") + "/export.png");
 }

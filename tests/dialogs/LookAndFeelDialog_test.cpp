@@ -124,11 +124,3 @@ TEST(LookAndFeel, settingsNamesMapOnlyOntoOurThemesAndInstalledStyles)
     EXPECT_FALSE(installLookAndFeel(QStringLiteral("javax.swing.plaf.metal.MetalLookAndFeel")));
     EXPECT_EQ(currentLookAndFeel(), before);
 }
-
-TEST_F(LookAndFeelDialogTest, grab)
-{
-    if (!qEnvironmentVariableIsSet("SPOTRIX_GRAB_DIR"))
-        GTEST_SKIP();
-    LookAndFeelDialog dialog(nullptr, QStringLiteral("Look & Feel"), true);
-    dialog.grab().save(qEnvironmentVariable("SPOTRIX_GRAB_DIR") + "/laf.png");
-}

@@ -11,11 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 
 using namespace spotrix;
@@ -215,16 +213,4 @@ TEST(Settings_Dialog, proxyPageReadsAndSetsTheMastersProxy)
     g.dialog->OK_Button_actionPerformed();
     EXPECT_EQ(g.master.proxyHost, QStringLiteral("proxy.lab"));
     EXPECT_EQ(g.master.proxyPort, 8081);
-}
-
-TEST(Settings_Dialog, grab)
-{
-    if (!qEnvironmentVariableIsSet("SPOTRIX_GRAB_DIR"))
-        GTEST_SKIP();
-    Fixture f;
-    const QString dir = qEnvironmentVariable("SPOTRIX_GRAB_DIR");
-    for (int i = 0; i < 3; ++i) {
-        f.dialog->tabs()->setCurrentIndex(i);
-        f.dialog->grab().save(dir + QStringLiteral("/settings%1.png").arg(i));
-    }
 }
