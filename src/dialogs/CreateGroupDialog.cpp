@@ -2,8 +2,8 @@
 
 #include "gui/CombiListSorter.h"
 #include "gui/DragDropProtList.h"
-#include "gui/ProteinGel.h"
 #include "gui/Prompter.h"
+#include "gui/ProteinGel.h"
 #include "gui/extJList.h"
 
 #include <QCheckBox>
@@ -60,23 +60,26 @@ void CreateGroupDialog::jbInit()
     auto* groupBox = section(QStringLiteral("Group name:"), this);
     tf_groupname_ = new QLineEdit(groupBox);
     plainFont(tf_groupname_);
-    tf_groupname_->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(255, 228, 201); }"));
+    tf_groupname_->setStyleSheet(
+        QStringLiteral("QLineEdit { background-color: rgb(255, 228, 201); }"));
     (new QVBoxLayout(groupBox))->addWidget(tf_groupname_);
 
     auto* input = section(QStringLiteral("Input"), this);
-    auto* prompt = new QLabel(QStringLiteral("Enter a list of proteins (name or accession nr.):"), input);
+    auto* prompt =
+        new QLabel(QStringLiteral("Enter a list of proteins (name or accession nr.):"), input);
     plainFont(prompt);
     tp_proteins_ = new QPlainTextEdit(input);
     plainFont(tp_proteins_);
     tp_proteins_->document()->setDocumentMargin(3);
-    tp_proteins_->setToolTip(QStringLiteral(
-        "Paste or enter a list of protein-names\\nor accession numbers seperated by a delimiter.\\n These"));
+    tp_proteins_->setToolTip(QStringLiteral("Paste or enter a list of protein-names\\nor accession "
+                                            "numbers seperated by a delimiter.\\n These"));
     auto* delimiterLabel = new QLabel(QStringLiteral("Delimiter:"), input);
     plainFont(delimiterLabel);
     tf_delimiter_ = new QLineEdit(QStringLiteral(","), input);
     plainFont(tf_delimiter_);
     tf_delimiter_->setTextMargins(1, 1, 1, 1);
-    tf_delimiter_->setMaximumWidth(tf_delimiter_->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
+    tf_delimiter_->setMaximumWidth(
+        tf_delimiter_->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 12);
     cb_casesensitive_ = new QCheckBox(QStringLiteral("Case-sensitive"), input);
     plainFont(cb_casesensitive_);
     auto* inputLayout = new QGridLayout(input);
@@ -92,7 +95,8 @@ void CreateGroupDialog::jbInit()
     buttonFont.setBold(true);
     buttonFont.setPixelSize(14);
     Button_add_ = new QPushButton(QStringLiteral("->"), this);
-    Button_remove_ = new QPushButton(QIcon(QStringLiteral(":/icons/cancel.ico.gif")), QString(), this);
+    Button_remove_ =
+        new QPushButton(QIcon(QStringLiteral(":/icons/cancel.ico.gif")), QString(), this);
     Button_remove_->setToolTip(QStringLiteral("Remove selected proteins from list"));
     for (QPushButton* b : {Button_add_, Button_remove_}) {
         b->setFont(buttonFont);
@@ -105,7 +109,8 @@ void CreateGroupDialog::jbInit()
     middle->addStretch(1);
 
     auto* selected = section(QStringLiteral("Selected Proteins"), this);
-    selected->setToolTip(QStringLiteral("List of proteins that will be included in the new group "));
+    selected->setToolTip(
+        QStringLiteral("List of proteins that will be included in the new group "));
     list_ = new DragDropProtList;
     list_->setModel(new CombiListSorter(proteins_, list_));
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -113,9 +118,10 @@ void CreateGroupDialog::jbInit()
     plainFont(ejl_group_prot_);
     (new QVBoxLayout(selected))->addWidget(ejl_group_prot_);
 
-    Button_OK_ = new QPushButton(QIcon(QStringLiteral(":/icons/ok.gif")), QStringLiteral("Create"), this);
-    Button_Cancel_ =
-        new QPushButton(QIcon(QStringLiteral(":/icons/cancel.ico.gif")), QStringLiteral("Cancel"), this);
+    Button_OK_ =
+        new QPushButton(QIcon(QStringLiteral(":/icons/ok.gif")), QStringLiteral("Create"), this);
+    Button_Cancel_ = new QPushButton(QIcon(QStringLiteral(":/icons/cancel.ico.gif")),
+                                     QStringLiteral("Cancel"), this);
     Button_OK_->setAutoDefault(false);
     Button_Cancel_->setAutoDefault(false);
 
@@ -134,9 +140,11 @@ void CreateGroupDialog::jbInit()
     grid->setColumnStretch(2, 1);
 
     connect(Button_add_, &QPushButton::clicked, this, [this] { Button_add_actionPerformed(); });
-    connect(Button_remove_, &QPushButton::clicked, this, [this] { Button_remove_actionPerformed(); });
+    connect(Button_remove_, &QPushButton::clicked, this,
+            [this] { Button_remove_actionPerformed(); });
     connect(Button_OK_, &QPushButton::clicked, this, [this] { Button_OK_actionPerformed(); });
-    connect(Button_Cancel_, &QPushButton::clicked, this, [this] { Button_Cancel_actionPerformed(); });
+    connect(Button_Cancel_, &QPushButton::clicked, this,
+            [this] { Button_Cancel_actionPerformed(); });
 }
 
 QStringList CreateGroupDialog::splitNames(const QString& text, const QString& delimiter)
@@ -172,8 +180,9 @@ void CreateGroupDialog::Button_remove_actionPerformed()
 void CreateGroupDialog::Button_OK_actionPerformed()
 {
     if (tf_groupname_->text().isEmpty()) {
-        const std::optional<QString> name = prompter().inputText(
-            this, QStringLiteral("Please enter a group name."), QStringLiteral("Invalid Groupname"));
+        const std::optional<QString> name =
+            prompter().inputText(this, QStringLiteral("Please enter a group name."),
+                                 QStringLiteral("Invalid Groupname"));
         if (!name || name->isEmpty())
             return;
         tf_groupname_->setText(*name);

@@ -173,8 +173,8 @@ void writeGroupWorkbook(const QString& path, const QString& groupName,
     }
     const lxw_error e = workbook_close(wb);
     if (e != LXW_NO_ERROR)
-        throw IoError((path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(e)))
-                          .toStdString());
+        throw IoError(
+            (path + QStringLiteral(": ") + QString::fromUtf8(lxw_strerror(e))).toStdString());
 }
 
 } // namespace spotrix

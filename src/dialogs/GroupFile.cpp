@@ -177,8 +177,7 @@ ProteinPtr readProtein(QByteArrayView bytes)
     readProteinFields(r, *p);
     if (const std::optional<QString> dna = readLongText(r))
         p->setDNASequence(*dna);
-    const std::vector<std::int32_t> pieces =
-        r.readIntArray().value_or(std::vector<std::int32_t>());
+    const std::vector<std::int32_t> pieces = r.readIntArray().value_or(std::vector<std::int32_t>());
     if (pieces.size() % 3 != 0)
         throw FormatError("group file: incomplete coding piece");
     QList<CodingArea> areas;

@@ -116,7 +116,8 @@ void saveGroupFile(QWidget* window, const ProteinGroupElement& group)
     try {
         GroupFile::write(file, group.getGroupName(), group.proteins());
     } catch (const std::exception& e) {
-        consoleLine(QStringLiteral("Saving the group file failed: ") + QString::fromStdString(e.what()));
+        consoleLine(QStringLiteral("Saving the group file failed: ") +
+                    QString::fromStdString(e.what()));
         prompter().message(window, QStringLiteral("Error writing group file !"), IoErrorTitle,
                            Prompter::Kind::Error);
     }
@@ -131,7 +132,8 @@ ProteinGroupElementPtr loadGroupFile(QWidget* window, ProteinGroup& groups)
     try {
         contents = GroupFile::read(file);
     } catch (const std::exception& e) {
-        consoleLine(QStringLiteral("Loading the group file failed: ") + QString::fromStdString(e.what()));
+        consoleLine(QStringLiteral("Loading the group file failed: ") +
+                    QString::fromStdString(e.what()));
         return nullptr;
     }
     auto g = std::make_shared<ProteinGroupElement>(contents.name);
@@ -146,9 +148,9 @@ ProteinGroupElementPtr loadGroupFile(QWidget* window, ProteinGroup& groups)
 std::optional<QString> chooseGroupExportFile(QWidget* window, GUIMaster& master,
                                              const MOXFileFilter& filter)
 {
-    const QString chosen = prompter().chooseSaveFile(window, QStringLiteral("Export"),
-                                                     master.getRcOut(), {filter.nameFilter()},
-                                                     filter.nameFilter());
+    const QString chosen =
+        prompter().chooseSaveFile(window, QStringLiteral("Export"), master.getRcOut(),
+                                  {filter.nameFilter()}, filter.nameFilter());
     if (chosen.isEmpty())
         return std::nullopt;
     const QString file = withEnding(chosen, filter.getEndings().value(0));

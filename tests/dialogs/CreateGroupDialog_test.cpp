@@ -29,22 +29,16 @@ ProteinPtr protein(const QString& name, const QString& shortName, const QString&
     return p;
 }
 
-QStringList shortNames(const CombiList& list)
-{
-    QStringList out;
-    for (const ProteinPtr& p : list)
-        out << p->getShortName();
-    return out;
-}
-
 // The dialog over a real main window whose proteome holds a few proteins.
 struct CreateGroup : testing::Test {
     QTemporaryDir dir;
     QString oldDir = QDir::currentPath();
     test::FakePrompter prompter;
     std::unique_ptr<ProteinGel> window;
-    ProteinPtr abc = protein(QStringLiteral("alpha"), QStringLiteral("abc1"), QStringLiteral("ABC"));
-    ProteinPtr exact = protein(QStringLiteral("abc "), QStringLiteral("other"), QStringLiteral("Q1"));
+    ProteinPtr abc =
+        protein(QStringLiteral("alpha"), QStringLiteral("abc1"), QStringLiteral("ABC"));
+    ProteinPtr exact =
+        protein(QStringLiteral("abc "), QStringLiteral("other"), QStringLiteral("Q1"));
     ProteinPtr nameless = protein(QString(), QStringLiteral("nameless"), QString());
     ProteinPtr twinA = protein(QStringLiteral("t1"), QStringLiteral("twin"), QStringLiteral("T1"));
     ProteinPtr twinB = protein(QStringLiteral("t2"), QStringLiteral("twin"), QStringLiteral("T2"));

@@ -36,8 +36,8 @@ struct Master final : test::GelTestMaster {
 
 ProteinPtr protein(const QString& shortName, const QString& sequence)
 {
-    auto p = std::make_shared<Protein>(QStringLiteral("protein ") + shortName, sequence, 6.5f,
-                                       30000.0f);
+    auto p =
+        std::make_shared<Protein>(QStringLiteral("protein ") + shortName, sequence, 6.5f, 30000.0f);
     p->setShortName(shortName);
     p->setAccNo(QStringLiteral("ACC_") + shortName);
     p->setTMhelices(-1); // not predicted
@@ -219,8 +219,8 @@ TEST_P(Overwrite, ReplacesAnExistingFileOnlyAfterYes)
 {
     const OverwriteCase& c = GetParam();
     const QString target = path(QString::fromLatin1(c.file));
-    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::NoButton,
-                                               QMessageBox::Yes}) {
+    for (QMessageBox::StandardButton answer :
+         {QMessageBox::No, QMessageBox::NoButton, QMessageBox::Yes}) {
         QFile old(target);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
         old.write("old");
@@ -239,17 +239,20 @@ TEST_P(Overwrite, ReplacesAnExistingFileOnlyAfterYes)
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, Overwrite,
-    testing::Values(
-        OverwriteCase{"group file", "g.grp",
-                      [](QWidget* w, GUIMaster&, const ProteinGroupElement& g) { saveGroupFile(w, g); }},
-        OverwriteCase{"FASTA", "g.fasta", &exportGroupFasta},
-        OverwriteCase{"Excel", "g.xlsx", &exportGroupExcel},
-        OverwriteCase{"table", "g.csv",
-                      [](QWidget* w, GUIMaster&, const ProteinGroupElement& g) { exportGroupTable(w, g); }},
-        OverwriteCase{"binary", "g.bin",
-                      [](QWidget* w, GUIMaster&, const ProteinGroupElement& g) {
-                          exportGroupBinary(w, g);
-                      }}),
+    testing::Values(OverwriteCase{"group file", "g.grp",
+                                  [](QWidget* w, GUIMaster&, const ProteinGroupElement& g) {
+                                      saveGroupFile(w, g);
+                                  }},
+                    OverwriteCase{"FASTA", "g.fasta", &exportGroupFasta},
+                    OverwriteCase{"Excel", "g.xlsx", &exportGroupExcel},
+                    OverwriteCase{"table", "g.csv",
+                                  [](QWidget* w, GUIMaster&, const ProteinGroupElement& g) {
+                                      exportGroupTable(w, g);
+                                  }},
+                    OverwriteCase{"binary", "g.bin",
+                                  [](QWidget* w, GUIMaster&, const ProteinGroupElement& g) {
+                                      exportGroupBinary(w, g);
+                                  }}),
     [](const auto& info) { return std::string(info.param.file).substr(2); });
 
 TEST_F(GroupCommands, WorkbookHasTitlesTwoEmptyRowsAndOneRowPerProtein)
@@ -339,7 +342,8 @@ TEST(WorkbookSheetName, IsAcceptableToSpreadsheetPrograms)
     } cases[] = {
         {QStringLiteral("membrane"), QStringLiteral("Spotrix - membrane")},
         {QStringLiteral("a/b:c[d]*?\\"), QStringLiteral("Spotrix - a_b_c_d____")},
-        {QStringLiteral("a very long group name indeed"), QStringLiteral("Spotrix - a very long group nam")},
+        {QStringLiteral("a very long group name indeed"),
+         QStringLiteral("Spotrix - a very long group nam")},
         {QStringLiteral("it's a group'"), QStringLiteral("Spotrix - it's a group_")},
     };
     for (const auto& c : cases)

@@ -83,7 +83,8 @@ TEST(GroupFile, KeepsEveryFieldOfPlainAndDnaRecords)
     auto unnamed = std::make_shared<Protein>(QStringLiteral("named later"), 5.0f, 1000.0f);
     const QList<ProteinPtr> list{plain, withDna, unnamed};
 
-    const GroupFile::Contents c = GroupFile::decode(GroupFile::encode(QStringLiteral("porins"), list));
+    const GroupFile::Contents c =
+        GroupFile::decode(GroupFile::encode(QStringLiteral("porins"), list));
 
     EXPECT_EQ(c.name, QStringLiteral("porins"));
     ASSERT_EQ(c.proteins.size(), 3);
@@ -112,8 +113,9 @@ TEST(GroupFile, WritesAndReadsFiles)
     EXPECT_EQ(c.name, QStringLiteral("g"));
     ASSERT_EQ(c.proteins.size(), 1);
     EXPECT_THROW((void)GroupFile::read(dir.filePath(QStringLiteral("missing"))), IoError);
-    EXPECT_THROW(GroupFile::write(dir.filePath(QStringLiteral("no/such/dir/g")), QStringLiteral("g"), {}),
-                 IoError);
+    EXPECT_THROW(
+        GroupFile::write(dir.filePath(QStringLiteral("no/such/dir/g")), QStringLiteral("g"), {}),
+        IoError);
 }
 
 TEST(GroupFile, RefusesDamagedOrForeignBytes)
