@@ -59,12 +59,18 @@ void layOut(GelPanel* panel)
 class PanelRestore {
 public:
     explicit PanelRestore(GelPanel* panel)
-        : panel_(panel), size_(panel->size()), gelSize_(panel->getGel()->size()),
+        : panel_(panel), size_(panel->size()), minimum_(panel->minimumSize()),
+          maximum_(panel->maximumSize()), gelSize_(panel->getGel()->size()),
           spot_(panel->getSpotSize()), tick_(panel->getTickFontSize())
     {
+        // the image size may lie outside the size the window allows the panel
+        panel_->setMinimumSize(0, 0);
+        panel_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     ~PanelRestore()
     {
+        panel_->setMinimumSize(minimum_);
+        panel_->setMaximumSize(maximum_);
         panel_->resize(size_);
         panel_->setSpotSize(spot_);
         panel_->setTickFontSize(tick_);
@@ -80,6 +86,8 @@ public:
 private:
     GelPanel* panel_;
     QSize size_;
+    QSize minimum_;
+    QSize maximum_;
     QSize gelSize_;
     int spot_;
     int tick_;

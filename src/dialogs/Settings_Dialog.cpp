@@ -225,7 +225,9 @@ bool Settings_Dialog::applySize()
         const int r = s ? numtext::round(s->logicalDotsPerInch()) : 96;
         size = QSize(cmToPixels(*x, r), cmToPixels(*y, r));
     }
+    // the window's scroll area gives the panel at least this size and scrolls beyond it
     preferred_ = size;
+    gel_->setMinimumSize(size);
     gel_->resize(size);
     return true;
 }

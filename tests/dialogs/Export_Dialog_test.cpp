@@ -76,6 +76,7 @@ TEST(Export_Dialog, writesOnePngOfTheTypedPixelSize)
 {
     Fixture f;
     FakePrompter prompts;
+    f.panel->setMinimumSize(500, 400); // the gel settings give the panel a minimum size
     f.dialog->gel_x()->setText(QStringLiteral("320"));
     f.dialog->gel_y()->setText(QStringLiteral("240"));
     f.dialog->path()->setText(f.base(QStringLiteral("gel")));
@@ -91,6 +92,7 @@ TEST(Export_Dialog, writesOnePngOfTheTypedPixelSize)
     EXPECT_EQ(f.dialog->result(), QDialog::Accepted);
     // the panel is back as it was
     EXPECT_EQ(f.panel->size(), QSize(500, 400));
+    EXPECT_EQ(f.panel->minimumSize(), QSize(500, 400));
     EXPECT_EQ(f.panel->getSpotSize(), 5);
     EXPECT_EQ(f.panel->getTickFontSize(), 10);
 }
@@ -131,11 +133,13 @@ TEST(Export_Dialog, scalesSpotsAndFontAboveScreenResolutionOnlyDuringTheExport)
             GelPanel* panel;
             int* spot;
             int* font;
+            QSize* size;
             bool eventFilter(QObject*, QEvent* e) override
             {
                 if (e->type() == QEvent::Resize && *spot < 0) {
                     *spot = panel->getSpotSize();
                     *font = panel->getTickFontSize();
+                    *size = panel->size();
                 }
                 return false;
             }
@@ -143,14 +147,24 @@ TEST(Export_Dialog, scalesSpotsAndFontAboveScreenResolutionOnlyDuringTheExport)
         probe.panel = f.panel.get();
         probe.spot = &seenSpot;
         probe.font = &seenFont;
-        f.panel->show();
+        QSize seenSize;
+        probe.size = &seenSize;
+        // shown inside a window, as in the main window
+        QWidget window;
+        f.panel->setParent(&window);
+        f.panel->setMinimumSize(200, 200); // as the gel settings leave it
+        window.show();
         f.panel->installEventFilter(&probe);
         f.dialog->Export_Button_actionPerformed();
+        f.panel->removeEventFilter(&probe);
         EXPECT_EQ(seenSpot, c.spot) << c.dpi;
         EXPECT_EQ(seenFont, c.font) << c.dpi;
+        EXPECT_EQ(seenSize, QSize(f.dialog->resX(), f.dialog->resY())) << c.dpi;
         EXPECT_EQ(f.panel->getSpotSize(), 5) << c.dpi;
         EXPECT_EQ(f.panel->getTickFontSize(), 10) << c.dpi;
         EXPECT_EQ(f.panel->size(), QSize(500, 400)) << c.dpi;
+        EXPECT_EQ(f.panel->minimumSize(), QSize(200, 200)) << c.dpi;
+        f.panel->setParent(nullptr);
     }
 }
 

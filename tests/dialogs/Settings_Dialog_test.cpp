@@ -80,6 +80,7 @@ TEST(Settings_Dialog, okSetsTheSizeInPixelsOrCentimetres)
         EXPECT_TRUE(prompts.calls.isEmpty());
         EXPECT_EQ(f.dialog->preferredPanelSize(), c.expected);
         EXPECT_EQ(f.panel->size(), c.expected);
+        EXPECT_EQ(f.panel->minimumSize(), c.expected);
         EXPECT_EQ(f.dialog->result(), QDialog::Accepted);
         EXPECT_EQ(f.master.proxyCalls, 1);
     }
