@@ -1,1 +1,3 @@
 add_unit_test(ProteinSettingDialog_test dialogs)
+add_unit_test(CodonUsagePanel_test dialogs)
+add_unit_test(pKsMWSettings_test dialogs)
