@@ -56,8 +56,6 @@ TEST(ProteinInfoDialog, FillsFieldsFromProtein)
 {
     test::FakePrompter prompts;
     ProteinInfoDialog d(nullptr, QStringLiteral("oml1"), false, sample());
-    if (qEnvironmentVariableIsSet("SPOTRIX_GRAB"))
-        d.grab().save(qEnvironmentVariable("SPOTRIX_GRAB") + "/info.png");
     EXPECT_EQ(d.windowTitle(), "oml1");
     EXPECT_FALSE(d.isModal());
     EXPECT_EQ(field(d, "pinfo_name"), "Outer <b>membrane</b> & lipoprotein");

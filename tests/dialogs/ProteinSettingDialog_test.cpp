@@ -73,12 +73,6 @@ TEST(ProteinSettingDialog, ButtonsActOnEveryTab)
     const auto before = IEPMWCalculator::table();
     ProteinSettingDialog d(QStringLiteral("Protein Settings"), false, &m);
     d.show();
-    if (qEnvironmentVariableIsSet("SPOTRIX_GRAB"))
-        for (int i = 0; i < d.tabs()->count(); ++i) {
-            d.tabs()->setCurrentIndex(i);
-            d.grab().save(qEnvironmentVariable("SPOTRIX_GRAB") +
-                          QStringLiteral("/settings%1.png").arg(i));
-        }
     EXPECT_EQ(d.windowTitle(), "Protein Settings");
     EXPECT_EQ(d.membraneTab()->getMaxTMHelices(), 4); // counted when shown
     EXPECT_FALSE(d.tabs()->isTabEnabled(3));          // no array data loaded
@@ -100,6 +94,18 @@ TEST(ProteinSettingDialog, ButtonsActOnEveryTab)
     EXPECT_EQ(IEPMWCalculator::table(), before);
     EXPECT_FALSE(IEPMWCalculator::isRecalculating());
     EXPECT_EQ(prompts.calls.size(), 0);
+}
+
+TEST(ProteinSettingDialog, ArrayDataTabFollowsLoadedExperiments)
+{
+    test::SettingsTestMaster m;
+    ProteinSettingDialog d(QStringLiteral("Protein Settings"), false, &m);
+    d.show();
+    EXPECT_FALSE(d.tabs()->isTabEnabled(3));
+    d.hide();
+    m.add("a")->setSignal(QStringLiteral("Array Experiment 2"), 3.5f);
+    d.show();
+    EXPECT_TRUE(d.tabs()->isTabEnabled(3));
 }
 
 TEST(MembraneDialog, RequiredHelices)
