@@ -87,6 +87,40 @@ void MarkingTab::setColor(const QColor& c)
         p->color = c.rgba();
 }
 
+void MarkingTab::groupMarkedProteins()
+{
+    markProteins();
+    if (master)
+        master->newGroup(this, mProteins);
+}
+
+void MarkingTab::Ok_Apply()
+{
+    markProteins();
+    if (!master)
+        return;
+    enableColorBar(false);
+    if (color_box_->isChecked()) {
+        setColor(swatch_color_);
+        refresh();
+    } else if (hide_box_->isChecked()) {
+        isPhided = true;
+        for (const ProteinPtr& p : mProteins)
+            p->setVisible(false);
+        refresh();
+    } else if (range_box_->isChecked()) {
+        if (auto map = rangeColorMap()) {
+            colorBar->setColorMap(map);
+            master->setColorMap(map);
+            enableColorBar(true);
+        }
+        master->upadateVisibleProteins();
+    } else {
+        enableColorBar(false);
+        refresh();
+    }
+}
+
 void MarkingTab::refresh()
 {
     if (!master)

@@ -29,7 +29,9 @@ public:
     void OK() override { Ok_Apply(); }
     void Cancel() override {}
     void Apply() override { Ok_Apply(); }
-    virtual void Ok_Apply() = 0;
+    /// Marks the proteins anew and applies the checked operation to them; with none checked
+    /// the colour bar is switched off.
+    virtual void Ok_Apply();
 
     /// Gives every marked protein the colour c.
     void setColor(const QColor& c);
@@ -47,6 +49,15 @@ public:
 
 protected:
     MarkingTab(ProteinSettingsMaster* master, const QString& hideText, int colors);
+
+    /// Undoes the previous operation and fills mProteins with the proteins this tab marks.
+    virtual void markProteins() = 0;
+    /// Switches the main window's colour bar belonging to this tab.
+    virtual void enableColorBar(bool on) = 0;
+    /// The colour map for the colour range of the marked proteins, or none.
+    [[nodiscard]] virtual std::optional<ColorMap> rangeColorMap() const = 0;
+    /// Marks the proteins anew and hands them to the main window as a new group.
+    void groupMarkedProteins();
 
     /// Builds the common controls; the subclass lays them out.
     void buildOperations(const QString& hideText, int colors);

@@ -98,40 +98,22 @@ void MembraneDialog::getMembraneProteins()
 
 void MembraneDialog::newGroup_actionPerformed()
 {
-    getMembraneProteins();
-    if (master)
-        master->newGroup(this, mProteins);
+    groupMarkedProteins();
 }
 
-void MembraneDialog::Ok_Apply()
+void MembraneDialog::enableColorBar(bool on)
 {
-    getMembraneProteins();
-    if (!master)
-        return;
-    master->setMembraneColorBarEnabled(false);
-    if (color_box_->isChecked()) {
-        setColor(swatch_color_);
-        refresh();
-    } else if (hide_box_->isChecked()) {
-        isPhided = true;
-        for (const ProteinPtr& p : mProteins)
-            p->setVisible(false);
-        refresh();
-    } else if (range_box_->isChecked()) {
-        bool ok = false;
-        int required = nr_helices->text().toInt(&ok, 10);
-        if (!ok)
-            required = 1;
-        if (auto map = makeColorMap(max_tmhelices, float(required), float(max_tmhelices))) {
-            colorBar->setColorMap(map);
-            master->setColorMap(map);
-            master->setMembraneColorBarEnabled(true);
-        }
-        master->upadateVisibleProteins();
-    } else {
-        master->setMembraneColorBarEnabled(false);
-        refresh();
-    }
+    master->setMembraneColorBarEnabled(on);
+}
+
+std::optional<ColorMap> MembraneDialog::rangeColorMap() const
+{
+    // the range starts at the typed count; no second message for a bad one
+    bool ok = false;
+    int required = nr_helices->text().toInt(&ok, 10);
+    if (!ok)
+        required = 1;
+    return makeColorMap(max_tmhelices, float(required), float(max_tmhelices));
 }
 
 } // namespace spotrix

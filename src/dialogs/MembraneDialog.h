@@ -13,7 +13,6 @@ class MembraneDialog : public MarkingTab {
 public:
     explicit MembraneDialog(ProteinSettingsMaster* master);
 
-    void Ok_Apply() override;
     /// Counts the largest helix number of all proteins into max_tmhelices.
     void maxTMHelices();
     [[nodiscard]] int getMaxTMHelices() const { return max_tmhelices; }
@@ -27,6 +26,9 @@ public:
     [[nodiscard]] QPushButton* newGroupButton() const { return new_group_; }
 
 protected:
+    void markProteins() override { getMembraneProteins(); }
+    void enableColorBar(bool on) override;
+    [[nodiscard]] std::optional<ColorMap> rangeColorMap() const override;
     void showSwatchColor() override;
 
 private:

@@ -84,36 +84,24 @@ void SignalDialog::getSignalProteins()
 
 void SignalDialog::createGroup_actionPerformed()
 {
-    getSignalProteins();
-    if (master)
-        master->newGroup(this, mProteins);
+    groupMarkedProteins();
+}
+
+void SignalDialog::enableColorBar(bool on)
+{
+    master->setSignalColorBarEnabled(on);
+}
+
+std::optional<ColorMap> SignalDialog::rangeColorMap() const
+{
+    return makeColorMap(100, 0.5f, 1.0f);
 }
 
 void SignalDialog::Ok_Apply()
 {
-    getSignalProteins();
+    MarkingTab::Ok_Apply();
     if (!master)
         return;
-    master->setSignalColorBarEnabled(false);
-    if (color_box_->isChecked()) {
-        setColor(swatch_color_);
-        refresh();
-    } else if (hide_box_->isChecked()) {
-        isPhided = true;
-        for (const ProteinPtr& p : mProteins)
-            p->setVisible(false);
-        refresh();
-    } else if (range_box_->isChecked()) {
-        if (auto map = makeColorMap(100, 0.5f, 1.0f)) {
-            colorBar->setColorMap(map);
-            master->setColorMap(map);
-            master->setSignalColorBarEnabled(true);
-        }
-        master->upadateVisibleProteins();
-    } else {
-        master->setSignalColorBarEnabled(false);
-        refresh();
-    }
     if (button_recalculate->isChecked()) {
         isPhided = true;
         master->upadateVisibleProteins();

@@ -23,6 +23,9 @@ public:
     [[nodiscard]] QPushButton* createGroupButton() const { return create_group_; }
 
 protected:
+    void markProteins() override { getSignalProteins(); }
+    void enableColorBar(bool on) override;
+    [[nodiscard]] std::optional<ColorMap> rangeColorMap() const override;
     void showSwatchColor() override;
 
 private:
