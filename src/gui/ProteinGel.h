@@ -193,6 +193,8 @@ private:
     void buildToolBar();
     void buildPanels();
     void buildProteinMenu();
+    /// The "Color" submenu of parent; entries get entryPrefix + colour as object name when given.
+    void addColourMenu(QMenu* parent, const QString& entryPrefix, const QString& otherName);
     void readSettings();
     void resetData();
     void proteinListClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,

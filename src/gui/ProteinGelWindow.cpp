@@ -200,24 +200,7 @@ void ProteinGel::buildMenus()
 
     QMenu* protein = bar->addMenu(QStringLiteral("Protein"));
     protein->setToolTipsVisible(true);
-    QMenu* colour = protein->addMenu(icon("Protein-COLOUR.ico.gif"), QStringLiteral("Color"));
-    colour->menuAction()->setToolTip(QStringLiteral("choose a color for the selected proteins"));
-    const struct {
-        const char* label;
-        const char* iconName;
-        QColor text;
-    } colours[] = {{"RED", "red.ico.gif", Qt::red},
-                   {"BLUE", "blau.gif", Qt::blue},
-                   {"GREEN", "gruen.gif", Qt::green},
-                   {"BLACK", "black.ico.gif", QColor()}};
-    for (const auto& c : colours) {
-        QAction* a = colourEntry(colour, c.label, c.iconName, c.text);
-        a->setObjectName(QStringLiteral("Menu_Color_") + c.label);
-        connect(a, &QAction::triggered, this,
-                [this, label = QString::fromLatin1(c.label)] { Color_Choose_actionPerformed(label); });
-    }
-    addCommand(colour, "Menu_Color_Other", "Other", {},
-               [this] { Color_Choose_actionPerformed(QStringLiteral("Other")); });
+    addColourMenu(protein, QStringLiteral("Menu_Color_"), QStringLiteral("Menu_Color_Other"));
     protein->addSeparator();
     QAction* remove = addCommand(protein, "Menu_remove", "Remove", "cancel.ico.gif",
                                  [this] { Menu_remove_actionPerformed(); });
@@ -263,14 +246,10 @@ void ProteinGel::buildMenus()
     addCommand(help, "Menu_Help_About", "About", {}, [this] { Menu_Help_About_actionPerformed(); });
 }
 
-void ProteinGel::buildProteinMenu()
+void ProteinGel::addColourMenu(QMenu* parent, const QString& entryPrefix,
+                               const QString& otherName)
 {
-    Protein_Menu_ = new QMenu(this);
-    Protein_Menu_->setObjectName("Protein_Menu");
-    Protein_Menu_->setToolTipsVisible(true);
-    connect(Protein_Menu_, &QMenu::aboutToShow, this,
-            [this] { Protein_Menu_popupMenuWillBecomeVisible(); });
-    QMenu* colour = Protein_Menu_->addMenu(icon("Protein-COLOUR.ico.gif"), QStringLiteral("Color"));
+    QMenu* colour = parent->addMenu(icon("Protein-COLOUR.ico.gif"), QStringLiteral("Color"));
     colour->menuAction()->setToolTip(QStringLiteral("choose a color for the selected proteins"));
     const struct {
         const char* label;
@@ -282,11 +261,23 @@ void ProteinGel::buildProteinMenu()
                    {"BLACK", "black.ico.gif", QColor()}};
     for (const auto& c : colours) {
         QAction* a = colourEntry(colour, c.label, c.iconName, c.text);
+        if (!entryPrefix.isEmpty())
+            a->setObjectName(entryPrefix + c.label);
         connect(a, &QAction::triggered, this,
                 [this, label = QString::fromLatin1(c.label)] { Color_Choose_actionPerformed(label); });
     }
-    addCommand(colour, "Context_Color_Other", "Other", {},
+    addCommand(colour, otherName, "Other", {},
                [this] { Color_Choose_actionPerformed(QStringLiteral("Other")); });
+}
+
+void ProteinGel::buildProteinMenu()
+{
+    Protein_Menu_ = new QMenu(this);
+    Protein_Menu_->setObjectName("Protein_Menu");
+    Protein_Menu_->setToolTipsVisible(true);
+    connect(Protein_Menu_, &QMenu::aboutToShow, this,
+            [this] { Protein_Menu_popupMenuWillBecomeVisible(); });
+    addColourMenu(Protein_Menu_, {}, QStringLiteral("Context_Color_Other"));
     Protein_Menu_->addSeparator();
     addCommand(Protein_Menu_, "Context_remove", "Remove", "cancel.ico.gif",
                [this] { Menu_remove_actionPerformed(); })
