@@ -2,6 +2,7 @@
 
 #include "../gui/FakePrompter.h"
 #include "GelDialogMaster.h"
+#include "GelPanelFixture.h"
 #include "gui/GelPanel.h"
 #include "gui/gel.h"
 
@@ -28,9 +29,7 @@ namespace {
 struct Fixture {
     Fixture()
     {
-        panel = std::make_unique<GelPanel>(&master);
-        panel->resize(500, 400);
-        panel->setSpotSize(5);
+        panel = spotrix::test::makeDialogGelPanel(master);
         panel->setTickFontSize(10);
         dialog = std::make_unique<Export_Dialog>(nullptr, QStringLiteral("Export"), true,
                                                  panel.get(), &master);

@@ -2,6 +2,7 @@
 
 #include "../gui/FakePrompter.h"
 #include "GelDialogMaster.h"
+#include "GelPanelFixture.h"
 #include "dialogs/NetworkSettings.h"
 #include "gui/GelPanel.h"
 #include "gui/gel.h"
@@ -25,9 +26,7 @@ namespace {
 struct Fixture {
     Fixture()
     {
-        panel = std::make_unique<GelPanel>(&master);
-        panel->resize(500, 400);
-        panel->setSpotSize(5);
+        panel = spotrix::test::makeDialogGelPanel(master);
         panel->setSpotColor(Qt::black);
         panel->setColor(QColor(236, 233, 178));
         dialog = std::make_unique<Settings_Dialog>(&master, QStringLiteral("Gel Settings"), true,
