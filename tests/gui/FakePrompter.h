@@ -97,7 +97,7 @@ private:
     {
         if (queue.empty())
             return fallback;
-        T v = queue.front();
+        T v = std::move(queue.front());
         queue.pop_front();
         return v;
     }

@@ -73,7 +73,8 @@ struct MainWindow : testing::Test {
         QList<ProteinPtr> out;
         int i = 0;
         for (auto [probability, helices] : values) {
-            ProteinPtr p = test::protein(QStringLiteral("p%1").arg(i++), 5.0f + i, 20000.0f * i);
+            const int n = i++;
+            ProteinPtr p = test::protein(QStringLiteral("p%1").arg(n), 5.0f + i, 20000.0f * i);
             p->setCleavagePosition(probability > 0 ? 20 : 0, probability);
             p->setTMhelices(qint16(helices));
             out.append(p);
@@ -233,8 +234,9 @@ TEST_P(MainWindowMenus, EntryHasItsTextShortcutAndState)
     EXPECT_EQ(a->text(), e.text);
     EXPECT_EQ(a->shortcut(), e.shortcut);
     EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
-    if (e.toolTip)
+    if (e.toolTip) {
         EXPECT_EQ(a->toolTip(), e.toolTip);
+    }
     EXPECT_FALSE(a->icon().isNull() && QString(e.name).startsWith("button")) << e.name;
 }
 
