@@ -1,101 +1,65 @@
 # The icons, cursors and splash picture, embedded under the names the program loads them by
 # (":/icons/<name>"); the stored files are PNG whatever ending the name has.
 set(spotrix_icon_dir ${PROJECT_SOURCE_DIR}/resources/icons/png)
+# pairs of stored file and resource name
+set(spotrix_icon_names
+    splash.png         "MOXtoppic.png"
+    logo.png           "spotrixlogo.png"
+    zoomin-cursor.png  "zoomin_cursor.gif"
+    zoomout-cursor.png "zoomout_cursor.gif"
+    file-load.png      "File-LOAD.ico.gif"
+    file-save.png      "File-SAVE.ico.gif"
+    import.png         "import.ico.gif"
+    network.png        "network.ico.gif"
+    microarray.png     "microarray.gif"
+    file-export.png    "File-EXPORT.ico.gif"
+    printer.png        "printer.png"
+    quit.png           "Protein-REMOVE.ico.gif"
+    protein-colour.png "Protein-COLOUR.ico.gif"
+    red.png            "red.ico.gif"
+    blue.png           "blau.gif"
+    green.png          "gruen.gif"
+    black.png          "black.ico.gif"
+    cancel.png         "cancel.ico.gif"
+    window-group.png   "Window-GROUP.ico.gif"
+    group.png          "group.gif"
+    showname.png       "showname.ico.gif"
+    protein-info.png   "Protein-INFO.ico.gif"
+    settings-gel.png   "Settings-GEL.ico.gif"
+    tools.png          "Tools.ico.gif"
+    setlookandfeel.png "setlookandfeel.ico.gif"
+    membrane.png       "membrane.gif"
+    scissor.png        "scissor-icon.gif"
+    codon.png          "codon.gif"
+    protein.png        "protein.gif"
+    matching.png       "matching.gif"
+    new.png            "new.ico.gif"
+    save.png           "save.ico.gif"
+    pointer.png        "pointer.gif"
+    move.png           "move-icon.gif"
+    zoom.png           "zoom.gif"
+    zoom-in.png        "zoom_in.ico.gif"
+    zoom-out.png       "zoom_out.ico.gif"
+    select.png         "select.ico.gif"
+    whole-range.png    "arabidopsis.gif"
+    panel2frame.png    "panel2frame.gif"
+    ok.png             "ok.gif"
+    protein-add.png    "Protein-ADD.ico.gif"
+    spot.png           "spot.gif"
+    eraser16.png       "eraser16.gif"
+    eraser32.png       "eraser32.gif"
+    lamp.png           "lamp.gif"
+    back.png           "back.png"
+    forward.png        "forward.png"
+)
 set(spotrix_icon_files)
-set_source_files_properties(${spotrix_icon_dir}/splash.png PROPERTIES QT_RESOURCE_ALIAS "MOXtoppic.png")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/splash.png)
-set_source_files_properties(${spotrix_icon_dir}/logo.png PROPERTIES QT_RESOURCE_ALIAS "spotrixlogo.png")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/logo.png)
-set_source_files_properties(${spotrix_icon_dir}/zoomin-cursor.png PROPERTIES QT_RESOURCE_ALIAS "zoomin_cursor.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/zoomin-cursor.png)
-set_source_files_properties(${spotrix_icon_dir}/zoomout-cursor.png PROPERTIES QT_RESOURCE_ALIAS "zoomout_cursor.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/zoomout-cursor.png)
-set_source_files_properties(${spotrix_icon_dir}/file-load.png PROPERTIES QT_RESOURCE_ALIAS "File-LOAD.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/file-load.png)
-set_source_files_properties(${spotrix_icon_dir}/file-save.png PROPERTIES QT_RESOURCE_ALIAS "File-SAVE.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/file-save.png)
-set_source_files_properties(${spotrix_icon_dir}/import.png PROPERTIES QT_RESOURCE_ALIAS "import.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/import.png)
-set_source_files_properties(${spotrix_icon_dir}/network.png PROPERTIES QT_RESOURCE_ALIAS "network.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/network.png)
-set_source_files_properties(${spotrix_icon_dir}/microarray.png PROPERTIES QT_RESOURCE_ALIAS "microarray.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/microarray.png)
-set_source_files_properties(${spotrix_icon_dir}/file-export.png PROPERTIES QT_RESOURCE_ALIAS "File-EXPORT.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/file-export.png)
-set_source_files_properties(${spotrix_icon_dir}/printer.png PROPERTIES QT_RESOURCE_ALIAS "printer.png")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/printer.png)
-set_source_files_properties(${spotrix_icon_dir}/quit.png PROPERTIES QT_RESOURCE_ALIAS "Protein-REMOVE.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/quit.png)
-set_source_files_properties(${spotrix_icon_dir}/protein-colour.png PROPERTIES QT_RESOURCE_ALIAS "Protein-COLOUR.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/protein-colour.png)
-set_source_files_properties(${spotrix_icon_dir}/red.png PROPERTIES QT_RESOURCE_ALIAS "red.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/red.png)
-set_source_files_properties(${spotrix_icon_dir}/blue.png PROPERTIES QT_RESOURCE_ALIAS "blau.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/blue.png)
-set_source_files_properties(${spotrix_icon_dir}/green.png PROPERTIES QT_RESOURCE_ALIAS "gruen.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/green.png)
-set_source_files_properties(${spotrix_icon_dir}/black.png PROPERTIES QT_RESOURCE_ALIAS "black.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/black.png)
-set_source_files_properties(${spotrix_icon_dir}/cancel.png PROPERTIES QT_RESOURCE_ALIAS "cancel.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/cancel.png)
-set_source_files_properties(${spotrix_icon_dir}/window-group.png PROPERTIES QT_RESOURCE_ALIAS "Window-GROUP.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/window-group.png)
-set_source_files_properties(${spotrix_icon_dir}/group.png PROPERTIES QT_RESOURCE_ALIAS "group.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/group.png)
-set_source_files_properties(${spotrix_icon_dir}/showname.png PROPERTIES QT_RESOURCE_ALIAS "showname.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/showname.png)
-set_source_files_properties(${spotrix_icon_dir}/protein-info.png PROPERTIES QT_RESOURCE_ALIAS "Protein-INFO.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/protein-info.png)
-set_source_files_properties(${spotrix_icon_dir}/settings-gel.png PROPERTIES QT_RESOURCE_ALIAS "Settings-GEL.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/settings-gel.png)
-set_source_files_properties(${spotrix_icon_dir}/tools.png PROPERTIES QT_RESOURCE_ALIAS "Tools.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/tools.png)
-set_source_files_properties(${spotrix_icon_dir}/setlookandfeel.png PROPERTIES QT_RESOURCE_ALIAS "setlookandfeel.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/setlookandfeel.png)
-set_source_files_properties(${spotrix_icon_dir}/membrane.png PROPERTIES QT_RESOURCE_ALIAS "membrane.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/membrane.png)
-set_source_files_properties(${spotrix_icon_dir}/scissor.png PROPERTIES QT_RESOURCE_ALIAS "scissor-icon.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/scissor.png)
-set_source_files_properties(${spotrix_icon_dir}/codon.png PROPERTIES QT_RESOURCE_ALIAS "codon.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/codon.png)
-set_source_files_properties(${spotrix_icon_dir}/protein.png PROPERTIES QT_RESOURCE_ALIAS "protein.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/protein.png)
-set_source_files_properties(${spotrix_icon_dir}/matching.png PROPERTIES QT_RESOURCE_ALIAS "matching.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/matching.png)
-set_source_files_properties(${spotrix_icon_dir}/new.png PROPERTIES QT_RESOURCE_ALIAS "new.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/new.png)
-set_source_files_properties(${spotrix_icon_dir}/save.png PROPERTIES QT_RESOURCE_ALIAS "save.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/save.png)
-set_source_files_properties(${spotrix_icon_dir}/pointer.png PROPERTIES QT_RESOURCE_ALIAS "pointer.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/pointer.png)
-set_source_files_properties(${spotrix_icon_dir}/move.png PROPERTIES QT_RESOURCE_ALIAS "move-icon.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/move.png)
-set_source_files_properties(${spotrix_icon_dir}/zoom.png PROPERTIES QT_RESOURCE_ALIAS "zoom.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/zoom.png)
-set_source_files_properties(${spotrix_icon_dir}/zoom-in.png PROPERTIES QT_RESOURCE_ALIAS "zoom_in.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/zoom-in.png)
-set_source_files_properties(${spotrix_icon_dir}/zoom-out.png PROPERTIES QT_RESOURCE_ALIAS "zoom_out.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/zoom-out.png)
-set_source_files_properties(${spotrix_icon_dir}/select.png PROPERTIES QT_RESOURCE_ALIAS "select.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/select.png)
-set_source_files_properties(${spotrix_icon_dir}/whole-range.png PROPERTIES QT_RESOURCE_ALIAS "arabidopsis.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/whole-range.png)
-set_source_files_properties(${spotrix_icon_dir}/panel2frame.png PROPERTIES QT_RESOURCE_ALIAS "panel2frame.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/panel2frame.png)
-set_source_files_properties(${spotrix_icon_dir}/ok.png PROPERTIES QT_RESOURCE_ALIAS "ok.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/ok.png)
-set_source_files_properties(${spotrix_icon_dir}/protein-add.png PROPERTIES QT_RESOURCE_ALIAS "Protein-ADD.ico.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/protein-add.png)
-set_source_files_properties(${spotrix_icon_dir}/spot.png PROPERTIES QT_RESOURCE_ALIAS "spot.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/spot.png)
-set_source_files_properties(${spotrix_icon_dir}/eraser16.png PROPERTIES QT_RESOURCE_ALIAS "eraser16.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/eraser16.png)
-set_source_files_properties(${spotrix_icon_dir}/eraser32.png PROPERTIES QT_RESOURCE_ALIAS "eraser32.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/eraser32.png)
-set_source_files_properties(${spotrix_icon_dir}/lamp.png PROPERTIES QT_RESOURCE_ALIAS "lamp.gif")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/lamp.png)
-set_source_files_properties(${spotrix_icon_dir}/back.png PROPERTIES QT_RESOURCE_ALIAS "back.png")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/back.png)
-set_source_files_properties(${spotrix_icon_dir}/forward.png PROPERTIES QT_RESOURCE_ALIAS "forward.png")
-list(APPEND spotrix_icon_files ${spotrix_icon_dir}/forward.png)
+list(LENGTH spotrix_icon_names spotrix_icon_count)
+math(EXPR spotrix_icon_last "${spotrix_icon_count} - 1")
+foreach(i RANGE 0 ${spotrix_icon_last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET spotrix_icon_names ${i} file)
+    list(GET spotrix_icon_names ${j} alias)
+    set_source_files_properties(${spotrix_icon_dir}/${file} PROPERTIES QT_RESOURCE_ALIAS ${alias})
+    list(APPEND spotrix_icon_files ${spotrix_icon_dir}/${file})
+endforeach()
 qt_add_resources(gui spotrix_icons PREFIX "/icons" BASE ${spotrix_icon_dir} FILES ${spotrix_icon_files})
