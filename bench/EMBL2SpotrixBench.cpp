@@ -4,7 +4,7 @@
 
 #include "tools/EMBL2Spotrix.h"
 
-#include "gui/GelSetting.h"
+#include "gel/GelSetting.h"
 #include "io/BinarySave.h"
 #include "io/EMBLAnalyzer.h"
 #include "io/ImportAcceptor.h"

@@ -1,1 +1,1 @@
-add_spotrix_bench(desktop_bench dialogs gui ZLIB::ZLIB)
+add_spotrix_bench(desktop_bench app ZLIB::ZLIB)

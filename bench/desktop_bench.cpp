@@ -6,10 +6,10 @@
 // Set SPOTRIX_HOLD=<seconds> to keep the loaded main window on screen afterwards (for a
 // screenshot of the display the program runs on).
 
+#include "app/MOXStarter.h"
+#include "app/ProteinGel.h"
 #include "dialogs/ImportDialog.h"
-#include "gui/MOXStarter.h"
 #include "gui/PrintableGelPanel.h"
-#include "gui/ProteinGel.h"
 #include "gui/RetiredJobs.h"
 #include "gui/gel.h"
 
@@ -108,9 +108,10 @@ BENCHMARK(BM_StartToUsableWindow)->Iterations(3)->UseManualTime()->Unit(benchmar
 void BM_ImportEcoliGenBankWithPredictions(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString gbk = unpacked(QStringLiteral(SPOTRIX_SHARED_DATA)
-                                     + "/genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz",
-                                 dir.filePath("ecoli.gbk"));
+    const QString gbk =
+        unpacked(QStringLiteral(SPOTRIX_SHARED_DATA) +
+                     "/genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz",
+                 dir.filePath("ecoli.gbk"));
     if (gbk.isEmpty()) {
         state.SkipWithError("the E. coli GenBank file is not available");
         return;

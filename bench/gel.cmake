@@ -1,1 +1,1 @@
-add_spotrix_bench(gel_paint gelcore io bench_support)
+add_spotrix_bench(gel_paint gel io bench_support)

@@ -3,7 +3,7 @@
 // 16 ms, the E. coli proteome (4,400 spots) under 5 ms, and the spot queries of a tool tip
 // and a rubber band under 1 ms for 20,000 spots.
 
-#include "gui/GelView.h"
+#include "gel/GelView.h"
 #include "io/SequenceReaders.h"
 #include "model/CombiList.h"
 #include "model/ProteinGroup.h"
@@ -46,8 +46,8 @@ const QList<ProteinPtr>& severalProteomes()
     static const QList<ProteinPtr> list = [] {
         QList<ProteinPtr> all = ecoli();
         for (const char* other : {"uniprot-reference/UP000002311_559292.fasta.gz",
-                 "ncbi-18-organisms/bsubtilis_proteins.faa.gz",
-                 "ncbi-18-organisms/paeruginosa_proteins.faa.gz"})
+                                  "ncbi-18-organisms/bsubtilis_proteins.faa.gz",
+                                  "ncbi-18-organisms/paeruginosa_proteins.faa.gz"})
             all += readProteome(QStringLiteral("proteomes/") + QLatin1String(other));
         return all.mid(0, 20000);
     }();
@@ -109,8 +109,7 @@ BENCHMARK_CAPTURE(BM_PaintGel, ecoli, &ecoli)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PaintGel, twenty_thousand, &severalProteomes)->Unit(benchmark::kMillisecond);
 
 // A spot query against the painted gel of the 20,000 proteins, as under the mouse.
-template <class Query>
-void querySpots(benchmark::State& state, Query query)
+template <class Query> void querySpots(benchmark::State& state, Query query)
 {
     if (bench::skippedWithoutData(state, !severalProteomes().isEmpty()))
         return;

@@ -1,9 +1,9 @@
 #include "dialogs/CreateGroupDialog.h"
 
+#include "dialogs/DesktopMaster.h"
 #include "gui/CombiListSorter.h"
 #include "gui/DragDropProtList.h"
 #include "gui/Prompter.h"
-#include "gui/ProteinGel.h"
 #include "gui/extJList.h"
 
 #include <QCheckBox>
@@ -43,8 +43,8 @@ void plainFont(QWidget* w)
 
 } // namespace
 
-CreateGroupDialog::CreateGroupDialog(ProteinGel* master, CombiList proteins)
-    : QDialog(master ? ProteinGel::getFrame(master) : nullptr), master_(master),
+CreateGroupDialog::CreateGroupDialog(DesktopMaster* master, CombiList proteins)
+    : QDialog(master ? master->getFrame() : nullptr), master_(master),
       proteins_(std::move(proteins))
 {
     setWindowTitle(QStringLiteral("New group"));

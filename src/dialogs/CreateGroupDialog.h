@@ -13,7 +13,7 @@ class QPushButton;
 namespace spotrix {
 
 class DragDropProtList;
-class ProteinGel;
+class DesktopMaster;
 class extJList;
 
 /// The dialog "New group": the user assembles the proteins of a new group, starting from the
@@ -25,7 +25,7 @@ class extJList;
 class CreateGroupDialog : public QDialog {
     Q_OBJECT
 public:
-    CreateGroupDialog(ProteinGel* master, CombiList proteins);
+    CreateGroupDialog(DesktopMaster* master, CombiList proteins);
     ~CreateGroupDialog() override;
 
     /// The pieces of text between the delimiters, each without the blanks that follow a
@@ -59,7 +59,7 @@ private:
     void jbInit();
     void finish();
 
-    ProteinGel* master_;
+    DesktopMaster* master_;
     CombiList proteins_;
     bool finished_ = false;
 

@@ -1,9 +1,9 @@
 #include "dialogs/Export_Dialog.h"
 
+#include "dialogs/DesktopMaster.h"
 #include "dialogs/FieldNumbers.h"
 #include "gui/GelPanel.h"
 #include "gui/Prompter.h"
-#include "gui/ProteinGel.h"
 #include "gui/gel.h"
 #include "model/Console.h"
 #include "model/GUIMaster.h"
@@ -95,8 +95,8 @@ private:
 
 } // namespace
 
-Export_Dialog::Export_Dialog(QWidget* owner, const QString& title, bool modal,
-                             GelPanel* gel_panel, GUIMaster* master)
+Export_Dialog::Export_Dialog(QWidget* owner, const QString& title, bool modal, GelPanel* gel_panel,
+                             GUIMaster* master)
     : QDialog(owner), master_(master), gel_panel_(gel_panel), gel_(gel_panel->getGel())
 {
     setWindowTitle(title);
@@ -107,9 +107,10 @@ Export_Dialog::Export_Dialog(QWidget* owner, const QString& title, bool modal,
     adjustSize();
 }
 
-void Export_Dialog::open(ProteinGel& master, GelPanel* gel_panel)
+void Export_Dialog::open(DesktopMaster& master, GelPanel* gel_panel)
 {
-    auto* dialog = new Export_Dialog(&master, QStringLiteral("Export"), true, gel_panel, &master);
+    auto* dialog =
+        new Export_Dialog(master.getFrame(), QStringLiteral("Export"), true, gel_panel, &master);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setUnregister([&master](QWidget* w) { master.removeDialog(w); });
     master.addDialog(dialog);
@@ -224,8 +225,7 @@ void Export_Dialog::Export_Button_actionPerformed()
         resX_ = *x;
         resY_ = *y;
     } else {
-        if (gel_x_->text().isEmpty() || gel_y_->text().isEmpty() ||
-            resolution_->text().isEmpty()) {
+        if (gel_x_->text().isEmpty() || gel_y_->text().isEmpty() || resolution_->text().isEmpty()) {
             error(this, QStringLiteral("You must enter the image size and resolution"));
             return;
         }
@@ -295,8 +295,8 @@ bool Export_Dialog::writeImage(const QString& file)
         g.end();
     }
 
-    QImageWriter writer(file, imagetype_ == JPG ? QByteArrayLiteral("jpeg")
-                                                : QByteArrayLiteral("png"));
+    QImageWriter writer(file,
+                        imagetype_ == JPG ? QByteArrayLiteral("jpeg") : QByteArrayLiteral("png"));
     if (!writer.write(image))
         return fail(QStringLiteral("Writing %1: %2").arg(file, writer.errorString()));
     return true;

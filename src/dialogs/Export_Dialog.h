@@ -14,7 +14,7 @@ namespace spotrix {
 
 class GUIMaster;
 class GelPanel;
-class ProteinGel;
+class DesktopMaster;
 class gel;
 
 /// The dialog "Export" that writes the main window's gel into a PNG or JPEG file of a chosen
@@ -33,7 +33,7 @@ public:
                   GUIMaster* master);
 
     /// Opens the export dialog over the main window's gel panel; returns when it has closed.
-    static void open(ProteinGel& master, GelPanel* gel_panel);
+    static void open(DesktopMaster& master, GelPanel* gel_panel);
 
     /// Called with the dialog once an export has succeeded, before it closes.
     void setUnregister(std::function<void(QWidget*)> f) { unregister_ = std::move(f); }

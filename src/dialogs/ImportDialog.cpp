@@ -1,8 +1,8 @@
 #include "dialogs/ImportDialog.h"
 
+#include "dialogs/DesktopMaster.h"
 #include "gui/GuiProgress.h"
 #include "gui/Prompter.h"
-#include "gui/ProteinGel.h"
 #include "gui/RetiredJobs.h"
 #include "io/EMBLAnalyzer.h"
 #include "io/ImportPredictions.h"
@@ -139,7 +139,7 @@ ImportDialog::~ImportDialog()
         retireJob(std::move(scan_));
 }
 
-void ImportDialog::open(ProteinGel& master, const QString& file)
+void ImportDialog::open(DesktopMaster& master, const QString& file)
 {
     auto* dialog = new ImportDialog(&master, file, true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -189,8 +189,8 @@ void ImportDialog::jbInit()
     outer->addWidget(jProgressBar1_);
 
     auto* buttons = new QHBoxLayout;
-    button_OK_ = new QPushButton(QIcon(QStringLiteral(":/icons/ok.gif")), QStringLiteral("Import"),
-                                 this);
+    button_OK_ =
+        new QPushButton(QIcon(QStringLiteral(":/icons/ok.gif")), QStringLiteral("Import"), this);
     button_cancel_ = new QPushButton(QIcon(QStringLiteral(":/icons/cancel.ico.gif")),
                                      QStringLiteral("Cancel"), this);
     button_OK_->setAutoDefault(false);
@@ -272,10 +272,11 @@ void ImportDialog::parsingFinished(bool ok)
         spp_ = group;
         tf_organism_->setText(an.getOrganism().value_or(QString()));
         if (an.getProteinCount() != -1)
-            tf_content_->setText(QString::number(an.getProteinCount())
-                                 + QStringLiteral(" proteins"));
+            tf_content_->setText(QString::number(an.getProteinCount()) +
+                                 QStringLiteral(" proteins"));
         // the entry for the group; archaea, viruses and the rest have none
-        const int entry = group >= extProtein::GRAMP && group <= extProtein::EUKARYA ? group + 1 : 0;
+        const int entry =
+            group >= extProtein::GRAMP && group <= extProtein::EUKARYA ? group + 1 : 0;
         combo_group_->setCurrentIndex(entry);
         combo_group_actionPerformed();
     } else {
@@ -303,7 +304,8 @@ void ImportDialog::cb_spp_actionPerformed()
 void ImportDialog::cb_tmhp_actionPerformed()
 {
     if (cb_tmhp_->isChecked())
-        prompter().message(this, QStringLiteral("Predicting membrane helices may take a few minutes !"),
+        prompter().message(this,
+                           QStringLiteral("Predicting membrane helices may take a few minutes !"),
                            QStringLiteral("ATTENTION"), Prompter::Kind::Information);
 }
 
@@ -316,7 +318,8 @@ void ImportDialog::button_OK_actionPerformed()
         if (combo_group_->currentIndex() == 0) {
             prompter().message(
                 this,
-                QStringLiteral("Please select an organism group or disable signal peptide prediction !"),
+                QStringLiteral(
+                    "Please select an organism group or disable signal peptide prediction !"),
                 QStringLiteral("Signal Peptide Prediction"), Prompter::Kind::Error);
             return;
         }
@@ -393,8 +396,8 @@ void ImportDialog::dropJob(bool stop)
 void ImportDialog::button_cancel_actionPerformed()
 {
     if (prompter().ask(this, QStringLiteral("Do you really want to cancel import progress ?"),
-                       QStringLiteral("Cancel protein import"), Prompter::Kind::Question)
-        != QMessageBox::Yes)
+                       QStringLiteral("Cancel protein import"),
+                       Prompter::Kind::Question) != QMessageBox::Yes)
         return;
     dropJob(true);
     QDialog::reject();

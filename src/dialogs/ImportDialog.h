@@ -21,7 +21,7 @@ class QPushButton;
 namespace spotrix {
 
 class GUIMaster;
-class ProteinGel;
+class DesktopMaster;
 class StandardImporter;
 
 /// The dialog "Protein Import" through which a sequence file enters the program: it shows what
@@ -32,7 +32,9 @@ class StandardImporter;
 /// the waiting state. Cancelled or closed, the dialog drops a result that arrives later.
 /// The job and the pre-scan report through relays that carry each call to the GUI thread;
 /// the callbacks below are GUI-thread calls.
-class ImportDialog : public QDialog, public ImportAcceptor, public ParserListener,
+class ImportDialog : public QDialog,
+                     public ImportAcceptor,
+                     public ParserListener,
                      public ProteinImport {
     Q_OBJECT
 public:
@@ -42,7 +44,7 @@ public:
 
     /// Opens the dialog for file over the main window, centred on the screen; returns when it
     /// has closed.
-    static void open(ProteinGel& master, const QString& file);
+    static void open(DesktopMaster& master, const QString& file);
 
     // ImportAcceptor
     void setWaiting(bool waiting) override;
@@ -105,10 +107,9 @@ private:
     std::shared_ptr<ImportJob> job_;
     CombiList proteins_;
     bool iswaiting_ = false;
-    const QStringList options_ = {QStringLiteral("Please select an organism group"),
-                                  QStringLiteral("Gram-positive bacteria"),
-                                  QStringLiteral("Gram-negative bacteria"),
-                                  QStringLiteral("Eukarya")};
+    const QStringList options_ = {
+        QStringLiteral("Please select an organism group"), QStringLiteral("Gram-positive bacteria"),
+        QStringLiteral("Gram-negative bacteria"), QStringLiteral("Eukarya")};
 
     QLineEdit* tf_file_ = nullptr;
     QLineEdit* tf_type_ = nullptr;

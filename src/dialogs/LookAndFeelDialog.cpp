@@ -1,6 +1,6 @@
 #include "dialogs/LookAndFeelDialog.h"
 
-#include "gui/ProteinGel.h"
+#include "dialogs/DesktopMaster.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -49,9 +49,9 @@ LookAndFeelDialog::LookAndFeelDialog(QWidget* frame, const QString& title, bool 
 {
 }
 
-void LookAndFeelDialog::open(ProteinGel& master)
+void LookAndFeelDialog::open(DesktopMaster& master)
 {
-    auto* dialog = new LookAndFeelDialog(&master, QStringLiteral("Look & Feel"), true);
+    auto* dialog = new LookAndFeelDialog(master.getFrame(), QStringLiteral("Look & Feel"), true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setUnregister([&master](QWidget* w) { master.removeDialog(w); });
     master.addDialog(dialog);

@@ -13,7 +13,7 @@ class QWidget;
 
 namespace spotrix {
 
-class ProteinGel;
+class DesktopMaster;
 
 /// The dialog "Look & Feel" that switches the program's look-and-feel while it runs: our four
 /// named themes first, then every installed style. OK and Apply install the selection at once;
@@ -27,7 +27,7 @@ public:
     LookAndFeelDialog(QWidget* frame, const QString& title, bool modal);
 
     /// Opens the dialog over the main window; returns when it has closed.
-    static void open(ProteinGel& master);
+    static void open(DesktopMaster& master);
 
     /// Called with the dialog when OK or Cancel closes it.
     void setUnregister(std::function<void(QWidget*)> f) { unregister_ = std::move(f); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/DialogElement.h"
-#include "gui/ColorMap.h"
+#include "gel/ColorMap.h"
 #include "model/CombiList.h"
 #include "model/Protein.h"
 

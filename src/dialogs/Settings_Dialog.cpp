@@ -1,10 +1,10 @@
 #include "dialogs/Settings_Dialog.h"
 
+#include "dialogs/DesktopMaster.h"
 #include "dialogs/FieldNumbers.h"
 #include "dialogs/NetworkSettings.h"
 #include "gui/GelPanel.h"
 #include "gui/Prompter.h"
-#include "gui/ProteinGel.h"
 #include "gui/gel.h"
 #include "model/GUINETMaster.h"
 #include "model/NumberText.h"
@@ -60,7 +60,7 @@ Settings_Dialog::Settings_Dialog(GUINETMaster* master, const QString& title, boo
     adjustSize();
 }
 
-void Settings_Dialog::open(ProteinGel& master, GelPanel* gel)
+void Settings_Dialog::open(DesktopMaster& master, GelPanel* gel)
 {
     auto* dialog = new Settings_Dialog(&master, QStringLiteral("Gel Settings"), true, gel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -133,8 +133,10 @@ void Settings_Dialog::jbInit()
         const char* label;
         QLineEdit* field;
         const char* unit;
-    } rows[] = {{"1.MW:", rgel_mass1_, "kDa"},      {"2.MW:", rgel_mass2_, "kDa"},
-                {"1.Distance:", rgel_dist1_, "cm"}, {"2.Distance:", rgel_dist2_, "cm"},
+    } rows[] = {{"1.MW:", rgel_mass1_, "kDa"},
+                {"2.MW:", rgel_mass2_, "kDa"},
+                {"1.Distance:", rgel_dist1_, "cm"},
+                {"2.Distance:", rgel_dist2_, "cm"},
                 {"Gel-Length:", rgel_length_, "cm"}};
     int row = 1;
     for (const auto& r : rows) {
@@ -234,8 +236,7 @@ bool Settings_Dialog::applySize()
 
 bool Settings_Dialog::applyCalibration()
 {
-    QLineEdit* const fields[] = {rgel_mass1_, rgel_mass2_, rgel_dist1_, rgel_dist2_,
-                                 rgel_length_};
+    QLineEdit* const fields[] = {rgel_mass1_, rgel_mass2_, rgel_dist1_, rgel_dist2_, rgel_length_};
     bool allEmpty = true;
     for (QLineEdit* f : fields)
         allEmpty = allEmpty && f->text().isEmpty();

@@ -19,7 +19,7 @@ namespace spotrix {
 class GUINETMaster;
 class GelPanel;
 class NetworkSettings;
-class ProteinGel;
+class DesktopMaster;
 
 /// The dialog "Gel Settings": size, spot size, spot and gel colours and smoothing of the main
 /// window's gel, its calibration from two marker bands of a real gel, and the proxy server of
@@ -31,7 +31,7 @@ public:
     Settings_Dialog(GUINETMaster* master, const QString& title, bool modal, GelPanel* gel);
 
     /// Opens the dialog over the main window's gel panel; returns when it has closed.
-    static void open(ProteinGel& master, GelPanel* gel);
+    static void open(DesktopMaster& master, GelPanel* gel);
 
     void jSlider1_stateChanged();
     void spot_color_actionPerformed();

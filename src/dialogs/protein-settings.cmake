@@ -4,7 +4,8 @@ target_sources(dialogs PRIVATE
     MarkingTab.cpp MarkingTab.h
     MembraneDialog.cpp MembraneDialog.h
     ProteinSettingDialog.cpp ProteinSettingDialog.h
-    ProteinSettingsMaster.cpp ProteinSettingsMaster.h
+    DesktopMaster.h
+    ProteinSettingsMaster.h
     SignalDialog.cpp SignalDialog.h
     pKsMWSettings.cpp pKsMWSettings.h
 )

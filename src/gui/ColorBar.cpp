@@ -1,6 +1,6 @@
 #include "gui/ColorBar.h"
 
-#include "gui/ColorBarPainter.h"
+#include "gel/ColorBarPainter.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ColorMap.h"
+#include "gel/ColorMap.h"
 
 #include <QWidget>
 
@@ -20,7 +20,11 @@ public:
     [[nodiscard]] const std::optional<ColorMap>& getColorMap() const { return map_; }
     /// Sets the map's range to (its current minimum, m) and repaints.
     void setColorMapMaximum(int m);
-    void setPreferredSize(QSize d) { size_ = d; updateGeometry(); }
+    void setPreferredSize(QSize d)
+    {
+        size_ = d;
+        updateGeometry();
+    }
     [[nodiscard]] QSize getPreferredSize() const { return size_; }
     [[nodiscard]] QSize sizeHint() const override { return size_; }
 

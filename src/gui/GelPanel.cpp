@@ -1,7 +1,7 @@
 #include "gui/GelPanel.h"
 
+#include "gel/PositionCalculator.h"
 #include "gui/GelPanelEvents.h"
-#include "gui/PositionCalculator.h"
 #include "gui/gel.h"
 #include "gui/scale.h"
 
@@ -21,8 +21,7 @@ GelPanel::GelPanel(simpleMaster* master, QWidget* parent) : QWidget(parent)
     build(master);
 }
 
-GelPanel::GelPanel(simpleMaster* master, GelPanelEvents* events, QWidget* parent)
-    : QWidget(parent)
+GelPanel::GelPanel(simpleMaster* master, GelPanelEvents* events, QWidget* parent) : QWidget(parent)
 {
     build(master);
     if (events)
@@ -108,7 +107,7 @@ QColor GelPanel::getSpotColor() const
 void GelPanel::setColor(const QColor& c)
 {
     gel_Color_ = c;
-    gel_->setGelColor(c);   // also gives the panel its background
+    gel_->setGelColor(c); // also gives the panel its background
     if (auto current = gel_->getActualSetting()) {
         current->setGelColor(c);
         gel_->setActualSetting(*current);
@@ -191,8 +190,8 @@ QPoint GelPanel::getCoordinates(float pI, float mw) const
     if (!calc)
         return {};
     calc->update();
-    return calc->getPosition(pI, static_cast<float>(std::log(static_cast<double>(mw))))
-           + gel_->pos();
+    return calc->getPosition(pI, static_cast<float>(std::log(static_cast<double>(mw)))) +
+           gel_->pos();
 }
 
 void GelPanel::refresh()

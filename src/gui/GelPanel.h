@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/GelSetting.h"
-#include "gui/gelSettings.h"
+#include "gel/GelSetting.h"
+#include "gel/gelSettings.h"
 #include "model/Protein.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GelView.h"
+#include "gel/GelView.h"
 
 #include <QWidget>
 

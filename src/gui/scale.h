@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Axis.h"
+#include "gel/Axis.h"
 
 #include <QWidget>
 

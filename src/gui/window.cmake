@@ -4,6 +4,5 @@ target_sources(gui PRIVATE
     GuiProgress.cpp GuiProgress.h
     Prompter.cpp Prompter.h
     RetiredJobs.cpp RetiredJobs.h
-    StartWindow.cpp StartWindow.h
     dockingPanel.cpp dockingPanel.h
 )

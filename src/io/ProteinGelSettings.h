@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GelSetting.h"
+#include "gel/GelSetting.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/gelSettings.h"
+#include "gel/gelSettings.h"
 #include "io/IDList.h"
 #include "model/CombiList.h"
 #include "model/ProteinGroup.h"
@@ -24,13 +24,13 @@ public:
     /// The proteins in list order.
     [[nodiscard]] static QList<ProteinPtr> createSaveProteins(const CombiList& proteins);
     /// Every user group of the set as a stored group over proteins.
-    [[nodiscard]] static QList<IDList> createSaveGroup(
-        const ProteinGroup& groups, const CombiList& proteins);
+    [[nodiscard]] static QList<IDList> createSaveGroup(const ProteinGroup& groups,
+                                                       const CombiList& proteins);
 
     /// A group set rebuilt from the stored groups over allProteins, plotting into plotList.
     /// @throws FormatError when a stored position lies outside allProteins.
-    [[nodiscard]] std::unique_ptr<ProteinGroup> getGroups(
-        const CombiList& allProteins, std::shared_ptr<CombiList> plotList = {}) const;
+    [[nodiscard]] std::unique_ptr<ProteinGroup>
+    getGroups(const CombiList& allProteins, std::shared_ptr<CombiList> plotList = {}) const;
 
     [[nodiscard]] const QList<ProteinPtr>& getProteins() const { return Proteins_; }
     [[nodiscard]] const QList<IDList>& getSavedGroups() const { return groups_; }

@@ -1,9 +1,9 @@
 #include "tools/EMBL2Spotrix.h"
 
-#include "gui/Axis.h"
-#include "gui/ColorBarPainter.h"
-#include "gui/GelSetting.h"
-#include "gui/GelView.h"
+#include "gel/Axis.h"
+#include "gel/ColorBarPainter.h"
+#include "gel/GelSetting.h"
+#include "gel/GelView.h"
 #include "io/BinaryLoad.h"
 #include "io/BinarySave.h"
 #include "io/EMBLAnalyzer.h"

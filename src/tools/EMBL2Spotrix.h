@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ColorMap.h"
+#include "gel/ColorMap.h"
 #include "io/ImportAcceptor.h"
 #include "model/CombiList.h"
 #include "model/ProteinGroup.h"

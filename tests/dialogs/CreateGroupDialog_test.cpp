@@ -1,9 +1,9 @@
 #include "dialogs/CreateGroupDialog.h"
 
-#include "../gui/FakePrompter.h"
+#include "gui/FakePrompter.h"
+#include "app/ProteinGel.h"
 #include "gui/CombiListSorter.h"
 #include "gui/DragDropProtList.h"
-#include "gui/ProteinGel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "dialogs/Export_Dialog.h"
 
-#include "../gui/FakePrompter.h"
+#include "gui/FakePrompter.h"
 #include "GelDialogMaster.h"
 #include "GelPanelFixture.h"
 #include "gui/GelPanel.h"

@@ -1,7 +1,7 @@
 #include "dialogs/GroupFileCommands.h"
 
-#include "../gui/FakePrompter.h"
-#include "../gui/GelTestMaster.h"
+#include "gui/FakePrompter.h"
+#include "gel/GelTestMaster.h"
 #include "dialogs/GroupExports.h"
 #include "model/ProteinGroup.h"
 

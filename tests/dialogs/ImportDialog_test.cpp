@@ -1,15 +1,17 @@
 #include "dialogs/ImportDialog.h"
 
-#include "../gui/FakePrompter.h"
+#include "gui/FakePrompter.h"
+#include "app/ProteinGel.h"
 #include "gui/CombiListSorter.h"
 #include "gui/GelPanel.h"
 #include "gui/PrintableGelPanel.h"
-#include "gui/ProteinGel.h"
 #include "gui/RetiredJobs.h"
 #include "gui/gel.h"
 #include "io/StandardImporter.h"
 #include "support/TestPaths.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -208,9 +211,15 @@ TEST_F(Import, JobWithoutResultEndsTheWaitingState)
 TEST_F(Import, LoadCommandHandsSequenceFilesToTheDialog)
 {
     QString opened;
-    window->setImportDialogOpener([&opened](ProteinGel&, const QString& file) { opened = file; });
+    // the dialog runs modally: look at it from inside its event loop, then close it
+    QTimer::singleShot(0, window.get(), [&opened] {
+        if (auto* d = qobject_cast<ImportDialog*>(QApplication::activeModalWidget())) {
+            opened = d->tf_file()->text();
+            d->close();
+        }
+    });
     prompter.files = {fixture("three.fasta")};
-    window->Menu_Load_actionPerformed();
+    window->action(QStringLiteral("Menu_Load"))->trigger();
     EXPECT_EQ(opened, fixture("three.fasta"));
 }
 

@@ -1,6 +1,6 @@
 #include "dialogs/ProteinInfoDialog.h"
 
-#include "../gui/FakePrompter.h"
+#include "gui/FakePrompter.h"
 #include "gui/BrowserControl.h"
 #include "model/IEPMWCalculator.h"
 #include "model/NumberText.h"

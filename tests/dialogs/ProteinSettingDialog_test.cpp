@@ -1,6 +1,6 @@
 #include "dialogs/ProteinSettingDialog.h"
 
-#include "../gui/FakePrompter.h"
+#include "gui/FakePrompter.h"
 #include "SettingsTestMaster.h"
 #include "dialogs/CodonUsagePanel.h"
 #include "dialogs/MembraneDialog.h"

@@ -41,6 +41,9 @@ public:
     QString getRcIn() const override { return {}; }
     QListView* getProteinList() override { return nullptr; }
     QWidget* getFrame() override { return nullptr; }
+    void setProxy(const QString&, int) override {}
+    int getProxyPort() const override { return 0; }
+    QString getProxy() const override { return {}; }
 
     void setColorMap(std::optional<ColorMap> m) override { map = std::move(m); }
     void setSignalColorBarEnabled(bool b) override { signalBar = b; }

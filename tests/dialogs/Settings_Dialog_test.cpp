@@ -1,6 +1,6 @@
 #include "dialogs/Settings_Dialog.h"
 
-#include "../gui/FakePrompter.h"
+#include "gui/FakePrompter.h"
 #include "GelDialogMaster.h"
 #include "GelPanelFixture.h"
 #include "dialogs/NetworkSettings.h"

@@ -1,1 +1,1 @@
-add_unit_test(CreateGroupDialog_test dialogs)
+add_unit_test(CreateGroupDialog_test app)

@@ -1,1 +1,1 @@
-add_unit_test(ImportDialog_test dialogs)
+add_unit_test(ImportDialog_test app)

@@ -1,6 +1,6 @@
 #include "dialogs/pKsMWSettings.h"
 
-#include "../gui/FakePrompter.h"
+#include "gui/FakePrompter.h"
 #include "SettingsTestMaster.h"
 #include "model/IEPMWCalculator.h"
 

@@ -1,6 +1,6 @@
 #include "gui/ColorBar.h"
 
-#include "gui/ColorBarPainter.h"
+#include "gel/ColorBarPainter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -20,7 +20,7 @@ TEST(ColorBar, RowsRunFromTheFirstColourAtTheBottom)
     const ColorMap& map = *bar.getColorMap();
     for (int i = 1; i < 200; ++i)
         EXPECT_EQ(image.pixel(59, 200 - i), map.getColorElement(i / 2).rgb()) << i;
-    int dark = 0;   // the labels "100.00" and "0.00" at the left
+    int dark = 0; // the labels "100.00" and "0.00" at the left
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 20; ++x)
             dark += qGray(image.pixel(x, y)) < 100 && image.pixel(59, y) != image.pixel(x, y);

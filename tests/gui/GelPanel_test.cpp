@@ -1,9 +1,9 @@
 #include "gui/GelPanel.h"
 
-#include "GelTestMaster.h"
+#include "gel/GelTestMaster.h"
+#include "gel/PositionCalculator.h"
 #include "gui/CombiListSorter.h"
 #include "gui/GelPanelEvents.h"
-#include "gui/PositionCalculator.h"
 #include "gui/gel.h"
 #include "gui/scale.h"
 
@@ -45,8 +45,7 @@ protected:
               Qt::MouseButtons buttons = Qt::LeftButton,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QMouseEvent e(type, QPointF(pos), QPointF(g->mapToGlobal(pos)), button, buttons,
-                      modifiers);
+        QMouseEvent e(type, QPointF(pos), QPointF(g->mapToGlobal(pos)), button, buttons, modifiers);
         QApplication::sendEvent(g, &e);
     }
 
@@ -239,7 +238,7 @@ TEST_F(GelPanelMouse, SelectBandHandsItsProteinsToTheMaster)
     drag(QPoint(x1, y - 20), QPoint(x2, y + 20));
     ASSERT_EQ(master.imports, 1);
     EXPECT_EQ(master.imported.last(), inside);
-    EXPECT_TRUE(master.importGroupNames.last().isNull());   // the master asks for the name
+    EXPECT_TRUE(master.importGroupNames.last().isNull()); // the master asks for the name
     EXPECT_EQ(events.getList(), inside);
 
     drag(QPoint(2, 2), QPoint(20, 20));
@@ -253,11 +252,11 @@ TEST_F(GelPanelMouse, MoveDragShiftsTheViewWithTheMouse)
     const float ph1 = g->ph1(), ph2 = g->ph2();
     const double lnTop = std::log(g->mass2());
     const float dpH = g->getPh(100) - g->getPh(160);
-    drag(QPoint(160, 100), QPoint(100, 100));   // to the left: the pH limits rise
+    drag(QPoint(160, 100), QPoint(100, 100)); // to the left: the pH limits rise
     EXPECT_NEAR(g->ph1(), ph1 - dpH, 1e-3);
     EXPECT_NEAR(g->ph2(), ph2 - dpH, 1e-3);
     EXPECT_NEAR(std::log(g->mass2()), lnTop, 1e-4);
-    drag(QPoint(100, 100), QPoint(100, 5000));  // far down: the bottom stops at 1 Da
+    drag(QPoint(100, 100), QPoint(100, 5000)); // far down: the bottom stops at 1 Da
     EXPECT_GE(g->mass1(), 0.99f);
     EXPECT_GT(g->mass2(), g->mass1());
 }
@@ -274,7 +273,7 @@ TEST_F(GelPanelMouse, EnteringTheGelShowsTheCursorOfTheMode)
     EXPECT_EQ(enter(GelPanelEvents::ZOOM), Qt::CrossCursor);
     EXPECT_EQ(enter(GelPanelEvents::SELECT), Qt::CrossCursor);
     EXPECT_EQ(enter(GelPanelEvents::MOVE), Qt::SizeAllCursor);
-    EXPECT_EQ(enter(GelPanelEvents::ZOOMIN), Qt::SizeAllCursor);   // none set: unchanged
+    EXPECT_EQ(enter(GelPanelEvents::ZOOMIN), Qt::SizeAllCursor); // none set: unchanged
     EXPECT_EQ(enter(GelPanelEvents::NOTHING), Qt::ArrowCursor);
     events.setZoominCursor(QCursor(Qt::PointingHandCursor));
     EXPECT_EQ(enter(GelPanelEvents::ZOOMIN), Qt::PointingHandCursor);

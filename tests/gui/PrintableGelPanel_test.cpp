@@ -1,6 +1,6 @@
 #include "gui/PrintableGelPanel.h"
 
-#include "GelTestMaster.h"
+#include "gel/GelTestMaster.h"
 #include "gui/gel.h"
 
 #include <QFile>

@@ -2,8 +2,8 @@
 // and the picture is kept beside the test program for the documentation.
 #include "gui/GelPanel.h"
 
-#include "GelTestMaster.h"
-#include "gui/PositionCalculator.h"
+#include "gel/GelTestMaster.h"
+#include "gel/PositionCalculator.h"
 #include "gui/gel.h"
 #include "io/SequenceReaders.h"
 #include "support/TestPaths.h"
@@ -19,14 +19,15 @@ using spotrix::ProteinPtr;
 
 TEST(ProteomeGel, EcoliProteomeFillsTheGel)
 {
-    const QString path =
-        spotrix::test::sharedDataPath(QStringLiteral("proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
+    const QString path = spotrix::test::sharedDataPath(
+        QStringLiteral("proteomes/uniprot-reference/UP000000625_83333.fasta.gz"));
     if (path.isEmpty())
         GTEST_SKIP() << "shared data sets not present";
     QByteArray text = spotrix::test::readFileMaybeGzipped(path);
     QBuffer buffer(&text);
     ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
-    const QList<ProteinPtr> proteins = spotrix::readFastaProteins(buffer, {nullptr, nullptr, text.size()});
+    const QList<ProteinPtr> proteins =
+        spotrix::readFastaProteins(buffer, {nullptr, nullptr, text.size()});
     ASSERT_EQ(proteins.size(), 4401);
 
     spotrix::test::GelTestMaster master;
@@ -48,8 +49,8 @@ TEST(ProteomeGel, EcoliProteomeFillsTheGel)
     spotrix::gel* g = panel.getGel();
     int inRange = 0;
     for (const ProteinPtr& p : proteins)
-        inRange += p->getIEP() > 3.0f && p->getIEP() < 12.0f && p->getMass() > 5000.0f
-                   && p->getMass() < 250000.0f;
+        inRange += p->getIEP() > 3.0f && p->getIEP() < 12.0f && p->getMass() > 5000.0f &&
+                   p->getMass() < 250000.0f;
     EXPECT_GT(inRange, 4200);
     EXPECT_EQ(g->getSelectedProteins(0, 0, g->gelWidth(), g->gelHeight()).size(), inRange);
 

@@ -1,0 +1,99 @@
+#include "app/Axis_Setting.h"
+
+#include "gui/FakePrompter.h"
+#include "app/ProteinGel.h"
+#include "gel/gelSettings.h"
+#include "gui/PrintableGelPanel.h"
+#include "gui/gel.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace spotrix;
+
+namespace {
+
+struct AxisDialog : testing::Test {
+    QTemporaryDir dir;
+    QString oldDir = QDir::currentPath();
+    test::FakePrompter prompter;
+    std::unique_ptr<ProteinGel> window;
+    std::unique_ptr<Axis_Setting> dialog;
+
+    void SetUp() override
+    {
+        QDir::setCurrent(dir.path());
+        window = std::make_unique<ProteinGel>();
+        window->gelPanel()->setPhMW(3.0f, 10.0f, 300000.0f, 2000.0f);
+        dialog = std::make_unique<Axis_Setting>(window.get(), "Format Axis", true,
+                                                window->gelPanel(), window.get());
+    }
+    void TearDown() override
+    {
+        dialog.reset();
+        window.reset();
+        QDir::setCurrent(oldDir);
+    }
+    void type(const char* from, const char* to, const char* ph1, const char* ph2)
+    {
+        dialog->mass2()->setText(from);
+        dialog->mass1()->setText(to);
+        dialog->ph1()->setText(ph1);
+        dialog->ph2()->setText(ph2);
+    }
+};
+
+} // namespace
+
+TEST_F(AxisDialog, ShowsTheCurrentRange)
+{
+    EXPECT_EQ(dialog->windowTitle(), "Format Axis");
+    EXPECT_EQ(dialog->mass2()->text(), "2");
+    EXPECT_EQ(dialog->mass1()->text(), "300");
+    EXPECT_EQ(dialog->ph1()->text(), "3.00");
+    EXPECT_EQ(dialog->ph2()->text(), "10.00");
+}
+
+TEST_F(AxisDialog, MassesInEitherOrderGiveTheSameRange)
+{
+    for (auto [from, to] : {std::pair{"300", "10"}, std::pair{"10", "300"}}) {
+        type(from, to, "4", "9.5");
+        dialog->Apply_Button_actionPerformed();
+        const gelSettings s = window->gelPanel()->getSettings();
+        EXPECT_NEAR(s.getMW1(), 300000.0f, 1.0f);
+        EXPECT_NEAR(s.getMW2(), 10000.0f, 0.1f);
+        EXPECT_NEAR(s.getPh1(), 4.0f, 1e-4f);
+        EXPECT_NEAR(s.getPh2(), 9.5f, 1e-4f);
+    }
+}
+
+TEST_F(AxisDialog, OkAndApplyPutTheRunTimeBackEvenWithoutChanges)
+{
+    window->timeSlider()->setValue(250);
+    dialog->Apply_Button_actionPerformed();
+    EXPECT_EQ(window->timeSlider()->value(), 100);
+    EXPECT_TRUE(dialog->result() == QDialog::Rejected); // Apply keeps the dialog open
+    window->timeSlider()->setValue(250);
+    dialog->OK_Button_actionPerformed();
+    EXPECT_EQ(window->timeSlider()->value(), 100);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(window->gelPanel()->getGel()->correction, 1.0f);
+}
+
+TEST_F(AxisDialog, NotANumberChangesNothingAndKeepsTheDialogOpen)
+{
+    type("2", "300", "three", "10");
+    window->timeSlider()->setValue(250);
+    dialog->show();
+    dialog->OK_Button_actionPerformed();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(window->timeSlider()->value(), 250); // OK stops before the run time
+    EXPECT_NEAR(window->gelPanel()->getSettings().getPh2(), 10.0f, 1e-4f);
+    dialog->Apply_Button_actionPerformed();
+    EXPECT_EQ(window->timeSlider()->value(), 100); // Apply has reset it first
+    EXPECT_NEAR(window->gelPanel()->getSettings().getPh1(), 3.0f, 1e-4f);
+}

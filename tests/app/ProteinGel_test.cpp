@@ -1,0 +1,528 @@
+#include "app/ProteinGel.h"
+
+#include "gui/FakePrompter.h"
+#include "gui/ProteinFixtures.h"
+#include "app/StartWindow.h"
+#include "gel/gelSettings.h"
+#include "gui/CombiListSorter.h"
+#include "gui/GelPanelEvents.h"
+#include "gui/PrintableGelPanel.h"
+#include "gui/gel.h"
+#include "io/ProteinGelSettings.h"
+#include "io/ProteinImport.h"
+#include "model/ProteinGelListener.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace spotrix;
+
+namespace {
+
+struct ListSource final : ProteinImport {
+    QList<ProteinPtr> list;
+    QList<ProteinPtr> getList() const override { return list; }
+};
+
+struct Codes final : ProteinGelListener {
+    QStringList seen;
+    void operationFinished(const QString& code) override { seen << code; }
+};
+
+// The main window in a scratch working directory, with scripted prompts and no real exit.
+struct MainWindow : testing::Test {
+    QTemporaryDir dir;
+    QString oldDir = QDir::currentPath();
+    test::FakePrompter prompter;
+    std::unique_ptr<ProteinGel> window;
+    Codes codes;
+    int exitStatus = -1;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir::setCurrent(dir.path());
+        window = std::make_unique<ProteinGel>();
+        window->setTerminator([this](int s) { exitStatus = s; });
+        window->setListener(&codes);
+        window->resize(800, 600);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir::setCurrent(oldDir);
+    }
+
+    // helices and cleavage probability per protein
+    QList<ProteinPtr> predicted(const QList<std::pair<float, int>>& values)
+    {
+        QList<ProteinPtr> out;
+        int i = 0;
+        for (auto [probability, helices] : values) {
+            const int n = i++;
+            ProteinPtr p = test::protein(QStringLiteral("p%1").arg(n), 5.0f + i, 20000.0f * i);
+            p->setCleavagePosition(probability > 0 ? 20 : 0, probability);
+            p->setTMhelices(qint16(helices));
+            out.append(p);
+        }
+        return out;
+    }
+    void import(const QList<ProteinPtr>& proteins)
+    {
+        ListSource source;
+        source.list = proteins;
+        window->fireImport(source);
+    }
+    ProteinGroupElementPtr groupNamed(const QString& name)
+    {
+        for (const ProteinGroupElementPtr& g : window->getGroups().groups())
+            if (g->getGroupName() == name)
+                return g;
+        return nullptr;
+    }
+    void selectRows(std::initializer_list<int> rows)
+    {
+        QListView* list = window->getProteinList();
+        list->selectionModel()->clear();
+        for (int r : rows)
+            list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::Select);
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindow, ImportFillsListsAndAutomaticGroupsOnce)
+{
+    // probability 0.5 is not enough for the secretome, one helix not for the membrane group
+    const QList<ProteinPtr> proteins = predicted({{0.5f, 0}, {0.6f, 1}, {0.0f, 2}, {0.9f, 3}});
+    import(proteins);
+    import(proteins);
+    EXPECT_EQ(window->getAllProteins().size(), 4);
+    EXPECT_EQ(window->getVisibleProteins().size(), 4);
+    EXPECT_EQ(window->sortedProteins()->rowCount(), 4);
+    ASSERT_TRUE(groupNamed("secretome"));
+    ASSERT_TRUE(groupNamed("membrane sub proteome"));
+    EXPECT_EQ(groupNamed("secretome")->proteins(), (QList<ProteinPtr>{proteins[1], proteins[3]}));
+    EXPECT_EQ(groupNamed("membrane sub proteome")->proteins(),
+              (QList<ProteinPtr>{proteins[2], proteins[3]}));
+    EXPECT_EQ(codes.seen, (QStringList{"STDPROTEINIMPORT", "STDPROTEINIMPORT"}));
+    EXPECT_EQ(window->getGroups().get(0)->getGroupName(), "all proteins");
+}
+
+TEST_F(MainWindow, ExistingUserGroupReceivesTheSecretedProteins)
+{
+    window->newGroup(QStringLiteral("secretome"), {});
+    import(predicted({{ 0.9f, 0 }}));
+    int named = 0;
+    for (const ProteinGroupElementPtr& g : window->getGroups().groups())
+        named += g->getGroupName() == "secretome" ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(groupNamed("secretome")->size(), 1);
+}
+
+TEST_F(MainWindow, GroupImportAsksForANameAndCancelMakesNone)
+{
+    ListSource source;
+    source.list = predicted({{0.0f, 0}});
+    prompter.inputs.push_back(std::nullopt);
+    window->fireImport(source, QString());
+    EXPECT_EQ(prompter.calls.last().text, "Please enter a group name:");
+    EXPECT_EQ(window->getGroups().size(), 1);
+    prompter.inputs.push_back(QString("picked"));
+    window->fireImport(source, QString());
+    ASSERT_TRUE(groupNamed("picked"));
+    EXPECT_EQ(window->getAllProteins().size(), 1);
+    window->fireImport(source, QStringLiteral("named"));
+    EXPECT_TRUE(groupNamed("named"));
+    EXPECT_EQ(codes.seen.count("GROUPPROTEINIMPORT"), 3);
+}
+
+TEST_F(MainWindow, BusyCountKeepsTheWaitCursorUntilTheLastJobEnds)
+{
+    window->lockGUI(true);
+    window->lockGUI(true);
+    window->lockGUI(false);
+    EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
+    window->lockGUI(false);
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+    window->lockGUI(false);
+    EXPECT_EQ(window->lockCount(), 0);
+}
+
+TEST_F(MainWindow, InformationPanelShowsMassInKDaAndMaturePIInRed)
+{
+    ProteinPtr p = test::protein("cleaved", 6.0f, 12345.678f);
+    p->setOrganism("Escherichia coli");
+    window->setProteinInfo(p, false);
+    EXPECT_EQ(window->infoField("MW")->text(), "12.35");
+    EXPECT_EQ(window->infoField("pI")->text(), "6.00");
+    EXPECT_EQ(window->infoField("pI")->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(window->infoField("organism")->text(), "Escherichia coli");
+    window->setProteinInfo(nullptr, false);
+    EXPECT_TRUE(window->infoField("name")->text().isEmpty());
+}
+
+TEST_F(MainWindow, QuitWhileBusyWarnsFirstAndNoKeepsRunning)
+{
+    window->lockGUI(true);
+    prompter.answers = {QMessageBox::No};
+    window->exit();
+    EXPECT_EQ(prompter.count("ask"), 1);
+    EXPECT_EQ(prompter.calls[0].title, "Attention");
+    EXPECT_EQ(exitStatus, -1);
+    // closing the warning is not a No; the quit question still needs a Yes
+    prompter.answers = {QMessageBox::NoButton, QMessageBox::NoButton};
+    window->exit();
+    EXPECT_EQ(prompter.calls.last().text, "Do you really want to quit ?");
+    EXPECT_EQ(exitStatus, -1);
+}
+
+TEST_F(MainWindow, QuitWritesTheSettingsAndEnds)
+{
+    prompter.answers = {QMessageBox::Yes};
+    window->close(); // the close box asks too
+    ASSERT_EQ(exitStatus, 0);
+    const auto settings = ProteinGelSettings::readXML(dir.filePath("mox.conf"));
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->getRcin().value_or("unset"), "");
+    ASSERT_TRUE(settings->getGelsetting().has_value());
+}
+
+TEST_F(MainWindow, WindowMenuListsRegisteredWindowsUntilTheyClose)
+{
+    EXPECT_FALSE(window->windowMenu()->isEnabled());
+    auto* frame = new QWidget;
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowTitle("Groups & more");
+    window->addDialog(frame);
+    ASSERT_EQ(window->windowMenu()->actions().size(), 1);
+    EXPECT_EQ(window->windowMenu()->actions()[0]->text(), "Groups && more");
+    EXPECT_TRUE(window->windowMenu()->isEnabled());
+    frame->close();
+    QTRY_COMPARE(window->windowMenu()->actions().size(), 0);
+    EXPECT_FALSE(window->windowMenu()->isEnabled());
+}
+
+struct MenuEntry {
+    const char* name;
+    const char* text;
+    QKeySequence shortcut;
+    bool enabled;
+    const char* toolTip;
+};
+class MainWindowMenus : public MainWindow, public testing::WithParamInterface<MenuEntry> {};
+
+TEST_P(MainWindowMenus, EntryHasItsTextShortcutAndState)
+{
+    const MenuEntry& e = GetParam();
+    QAction* a = window->action(e.name);
+    ASSERT_NE(a, nullptr) << e.name;
+    EXPECT_EQ(a->text(), e.text);
+    EXPECT_EQ(a->shortcut(), e.shortcut);
+    EXPECT_EQ(a->isEnabled(), e.enabled) << e.name;
+    if (e.toolTip) {
+        EXPECT_EQ(a->toolTip(), e.toolTip);
+    }
+    EXPECT_FALSE(a->icon().isNull() && QString(e.name).startsWith("button")) << e.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MainWindowMenus,
+    testing::Values(
+        MenuEntry{"Menu_Load", "Load", QKeySequence(Qt::ALT | Qt::Key_L), true, nullptr},
+        MenuEntry{"Menu_Save", "Save", QKeySequence(Qt::ALT | Qt::Key_S), true, nullptr},
+        MenuEntry{"Menu_Import_PXML", "OperonixXML", {}, false, nullptr},
+        MenuEntry{"Menu_Export", "Export", QKeySequence(Qt::ALT | Qt::Key_E), false, nullptr},
+        MenuEntry{"Menu_Print", "Print", {}, true, "Print created virtual 2D gel"},
+        MenuEntry{"Menu_remove", "Remove", QKeySequence(Qt::ALT | Qt::Key_R), true,
+                  "remove the selected proteins from the list"},
+        MenuEntry{"Menu_group", "Group", QKeySequence(Qt::ALT | Qt::Key_G), false,
+                  "group the selected proteins"},
+        MenuEntry{"Menu_info", "Info", QKeySequence(Qt::ALT | Qt::Key_I), false,
+                  "open the info window for the selected protein"},
+        MenuEntry{"Menu_Format", "Set pH/MW", {}, true, nullptr},
+        MenuEntry{"Menu_lookandfeel", "Set Look&&Feel", {}, false, nullptr},
+        MenuEntry{"jMenuItem1", "Matching Exp. and Virt. gel", {}, false, nullptr},
+        MenuEntry{"menu_tour", "Spotrix-Tour", {}, true, "start the guided Spotrix-tour"},
+        MenuEntry{"button_save", "", {}, true, "Save current data "},
+        MenuEntry{"button_zoom", "", {}, true, "Zoom in by dragging the cursor "},
+        MenuEntry{"button_remove", "", {}, true, "Delete selected protein(s)"}));
+
+TEST_F(MainWindow, ToolTogglesAreExclusiveAndSetTheGelMode)
+{
+    const std::pair<const char*, int> modes[] = {
+        {"button_move", 5},    {"button_zoom", 1},   {"button_zoomin", 3},
+        {"button_zoomout", 4}, {"button_select", 2}, {"button_defaultPointer", 0}};
+    EXPECT_TRUE(window->action("button_defaultPointer")->isChecked());
+    for (auto [name, mode] : modes) {
+        window->action(name)->trigger();
+        EXPECT_EQ(window->gelEvents()->getMDMode(), mode) << name;
+        EXPECT_TRUE(window->action(name)->isChecked());
+    }
+    EXPECT_FALSE(window->action("button_select")->isChecked());
+}
+
+TEST_F(MainWindow, SliderSetsLabelAndCorrection)
+{
+    window->timeSlider()->setValue(250);
+    EXPECT_EQ(window->timeLabel()->text(), "Running time: 250 %");
+    EXPECT_FLOAT_EQ(window->gelPanel()->getGel()->correction, 2.5f);
+    window->setSlider(100);
+    EXPECT_EQ(window->timeLabel()->text(), "Running time: 100 %");
+}
+
+TEST_F(MainWindow, WholeRangeShowsTheFullGel)
+{
+    window->gelPanel()->setPhMW(5.0f, 6.0f, 90000.0f, 10000.0f);
+    window->action("button_all")->trigger();
+    const gelSettings s = window->gelPanel()->getSettings();
+    EXPECT_FLOAT_EQ(s.getPh1(), 3.0f);
+    EXPECT_FLOAT_EQ(s.getPh2(), 14.0f);
+    // the masses come back through the gel's logarithmic scale
+    EXPECT_NEAR(s.getMW1(), 300000.0f, 0.5f);
+    EXPECT_NEAR(s.getMW2(), 2000.0f, 0.01f);
+}
+
+TEST_F(MainWindow, CommandsActOnTheProteinsShownInTheSelectedRows)
+{
+    // list order c, a, b; the sorted view shows a, b, c
+    const QList<ProteinPtr> proteins = test::proteins({"c", "a", "b"});
+    import(proteins);
+    selectRows({0, 2}); // a and c
+    window->Color_Choose_actionPerformed("RED");
+    EXPECT_EQ(proteins[1]->color, argb(255, 0, 0));
+    EXPECT_EQ(proteins[0]->color, argb(255, 0, 0));
+    EXPECT_FALSE(proteins[2]->color.has_value());
+    // a cancelled chooser leaves the colours alone
+    window->Color_Choose_actionPerformed("Other");
+    EXPECT_EQ(prompter.calls.last().title, "Select Color");
+    EXPECT_EQ(proteins[1]->color, argb(255, 0, 0));
+
+    selectRows({1}); // b
+    window->Menu_showname_actionPerformed(true);
+    EXPECT_TRUE(proteins[2]->isPaintText());
+    window->Menu_remove_actionPerformed();
+    EXPECT_EQ(window->getAllProteins().size(), 2);
+    EXPECT_FALSE(window->getAllProteins().contains(proteins[2]));
+    EXPECT_EQ(window->getVisibleProteins().size(), 2);
+}
+
+TEST_F(MainWindow, RemovedProteinOfAVisibleUserGroupStaysOnTheGel)
+{
+    const QList<ProteinPtr> proteins = test::proteins({"a", "b"});
+    import(proteins);
+    window->newGroup(QStringLiteral("mine"), {proteins[0]});
+    selectRows({0});
+    window->Menu_remove_actionPerformed();
+    EXPECT_FALSE(window->getAllProteins().contains(proteins[0]));
+    EXPECT_TRUE(window->getVisibleProteins().contains(proteins[0]));
+}
+
+TEST_F(MainWindow, ViewMenuChangesTheShownField)
+{
+    import(test::proteins({"b", "a"}));
+    window->action("jMenuItem5")->trigger(); // accession
+    EXPECT_EQ(window->sortedProteins()
+                  ->data(window->sortedProteins()->index(0), Qt::DisplayRole)
+                  .toString(),
+              "ACC_a");
+}
+
+TEST_F(MainWindow, NewAndLoadAskBeforeDroppingData)
+{
+    import(test::proteins({"a"}));
+    prompter.answers = {QMessageBox::NoButton};
+    window->Menu_Load_actionPerformed();
+    EXPECT_EQ(prompter.calls.last().text, "Loose all data ?");
+    EXPECT_EQ(prompter.count("open"), 0);
+    EXPECT_EQ(window->getAllProteins().size(), 1);
+    prompter.answers = {QMessageBox::Yes};
+    window->button_new_actionPerformed();
+    EXPECT_TRUE(window->getAllProteins().isEmpty());
+    EXPECT_EQ(window->getGroups().size(), 1);
+    // nothing loaded: the chooser opens at once with the program's filters
+    window->Menu_Load_actionPerformed();
+    ASSERT_EQ(prompter.count("open"), 1);
+    EXPECT_EQ(prompter.calls.last().filters.size(), 5);
+    EXPECT_TRUE(prompter.calls.last().selectedFilter.startsWith("all Spotrix files"));
+}
+
+TEST_F(MainWindow, SavedProjectLoadsBack)
+{
+    const QList<ProteinPtr> proteins = predicted({{0.9f, 0}, {0.0f, 3}, {0.0f, 0}});
+    import(proteins);
+    prompter.files = {dir.filePath("gel.old.dat")};
+    window->Menu_Save_actionPerformed();
+    const QString saved = dir.filePath("gel.old.mox");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved) && window->lockCount() == 0, 10000);
+    // saving again over it asks first; No writes nothing
+    prompter.files = {saved};
+    prompter.answers = {QMessageBox::No};
+    window->Menu_Save_actionPerformed();
+    EXPECT_EQ(prompter.calls.last().text, "Overwrite existing file ?");
+    EXPECT_EQ(window->lockCount(), 0);
+
+    prompter.answers = {QMessageBox::Yes};
+    window->button_new_actionPerformed();
+    prompter.files = {saved};
+    window->Menu_Load_actionPerformed();
+    QTRY_COMPARE_WITH_TIMEOUT(window->getAllProteins().size(), 3, 10000);
+    QTRY_COMPARE(window->lockCount(), 0);
+    EXPECT_EQ(codes.seen.last(), "MOXIMPORT");
+    EXPECT_TRUE(groupNamed("secretome"));
+    EXPECT_EQ(window->getVisibleProteins().size(), 3);
+    EXPECT_EQ(window->getRcIn(), dir.path());
+}
+
+TEST_F(MainWindow, RightClickAloneOpensTheContextMenu)
+{
+    import(test::proteins({"a", "b"}));
+    window->show();
+    QListView* list = window->getProteinList();
+    const QPoint row = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::ShiftModifier, row);
+    EXPECT_FALSE(window->proteinMenu()->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, row);
+    EXPECT_TRUE(window->proteinMenu()->isVisible());
+    window->proteinMenu()->close();
+}
+
+TEST_F(MainWindow, RubberBandSelectionBecomesANamedGroup)
+{
+    import(test::proteins({"a", "b", "c"}));
+    window->show();
+    window->action("button_select")->trigger();
+    gel* g = window->gelPanel()->getGel();
+    prompter.inputs.push_back(QString("band"));
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(g->width() - 2, g->height() - 2),
+                     g->mapToGlobal(QPointF(g->width() - 2, g->height() - 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g, &move);
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(g->width() - 2, g->height() - 2));
+    ASSERT_TRUE(groupNamed("band"));
+    EXPECT_EQ(groupNamed("band")->size(), 3);
+}
+
+TEST_F(MainWindow, ListSelectionFillsTheInformationPanelAndClicksMarkTheGel)
+{
+    import(test::proteins({"b", "a"}));
+    window->show();
+    QListView* list = window->getProteinList();
+    const QPoint first = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first);
+    EXPECT_EQ(window->infoField("short-name")->text(), "a");
+    ASSERT_EQ(window->gelPanel()->getGel()->getMarkedProteins().size(), 1);
+    EXPECT_EQ(window->gelPanel()->getGel()->getMarkedProteins()[0]->getShortName(), "a");
+    // a click with nothing selected clears the marks; the panel keeps its contents
+    list->selectionModel()->clearSelection();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+    list->selectionModel()->clearSelection();
+    QTest::mouseClick(list->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(2, 400));
+    EXPECT_TRUE(window->gelPanel()->getGel()->getMarkedProteins().isEmpty());
+    EXPECT_EQ(window->infoField("short-name")->text(), "a");
+}
+
+TEST_F(MainWindow, LastRubberBandSelectionCanBecomeAGroupLater)
+{
+    import(test::proteins({"a", "b"}));
+    window->show();
+    window->action("button_select")->trigger();
+    gel* g = window->gelPanel()->getGel();
+    prompter.inputs = {std::nullopt, QString("again")}; // the band's own question is cancelled
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QMouseEvent move(QEvent::MouseMove, QPointF(g->width() - 2, g->height() - 2),
+                     g->mapToGlobal(QPointF(g->width() - 2, g->height() - 2)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g, &move);
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(g->width() - 2, g->height() - 2));
+    EXPECT_FALSE(groupNamed("again"));
+    window->Menu_Zoom_Select_actionPerformed();
+    ASSERT_TRUE(groupNamed("again"));
+    EXPECT_EQ(groupNamed("again")->size(), 2);
+}
+
+TEST_F(MainWindow, UnreadableBinaryListIsReported)
+{
+    prompter.files = {dir.filePath("missing.bin")};
+    window->Menu_Import_Binary_actionPerformed();
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.calls.last().text, "I/O Error !");
+    EXPECT_EQ(prompter.calls.last().title, "Error");
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheSplashPictureWithACloseButton)
+{
+    window->Menu_Help_About_actionPerformed();
+    StartWindow* about = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<StartWindow*>(w); s && s->isVisible())
+            about = s;
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(window->windowMenu()->isEnabled()); // not a window of its own
+    auto* close = about->findChild<QPushButton*>();
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Close");
+    close->click();
+    EXPECT_FALSE(about->isVisible());
+}
+
+// Every command with nothing selected and every question or chooser cancelled.
+class MainWindowIdleCommands : public MainWindow,
+                               public testing::WithParamInterface<const char*> {};
+
+TEST_P(MainWindowIdleCommands, LeaveTheDataAlone)
+{
+    import(test::proteins({"a", "b"}));
+    window->getProteinList()->selectionModel()->clear();
+    QTimer::singleShot(0, qApp, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    window->action(GetParam())->trigger();
+    EXPECT_EQ(window->getAllProteins().size(), 2) << GetParam();
+    EXPECT_EQ(window->getVisibleProteins().size(), 2) << GetParam();
+    EXPECT_EQ(exitStatus, -1);
+    for (const ProteinPtr& p : window->getAllProteins()) {
+        EXPECT_FALSE(p->color.has_value());
+        EXPECT_FALSE(p->isPaintText());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MainWindowIdleCommands,
+                         testing::Values("Menu_Load", "Menu_Save", "Menu_Quit", "Menu_remove",
+                                         "Menu_Color_RED", "Menu_Color_Other", "Menu_showname",
+                                         "Menu_Format", "button_new", "button_load", "button_save",
+                                         "button_remove", "button_all", "jMenuItem4",
+                                         "Context_showname"));
+
+TEST_F(MainWindow, ProjectReadBeforeANewProjectIsNotRestoredAfterIt)
+{
+    import(test::proteins({"a", "b"}));
+    prompter.files = {dir.filePath("old.mox")};
+    window->Menu_Save_actionPerformed();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("old.mox")) && window->lockCount() == 0,
+                             10000);
+    prompter.answers = {QMessageBox::Yes, QMessageBox::Yes};
+    prompter.files = {dir.filePath("old.mox")};
+    window->Menu_Load_actionPerformed();  // reads on a worker...
+    window->button_new_actionPerformed(); // ...while the user starts afresh
+    QTRY_COMPARE_WITH_TIMEOUT(window->lockCount(), 0, 10000);
+    QTest::qWait(100);
+    EXPECT_TRUE(window->getAllProteins().isEmpty());
+}

@@ -1,0 +1,6 @@
+add_unit_test(ColorMap_test gel)
+add_unit_test(GelSetting_test gel)
+add_unit_test(PositionCalculator_test gel)
+add_unit_test(Axis_test gel)
+add_unit_test(GelView_test gel)
+add_unit_test(GelCaiSpots_test gel)
