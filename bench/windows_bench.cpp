@@ -165,7 +165,9 @@ struct StallMeter {
     }
 };
 
-void BM_AminoAcidTableRecalculation(benchmark::State& state)
+// Through the dialog's Apply (which applies every tab, the marking tabs too) or through the
+// amino-acid tab alone.
+void recalculation(benchmark::State& state, bool wholeDialog)
 {
     LoadedWindow loaded;
     if (bench::skippedWithoutData(state, loaded.load()))
@@ -188,7 +190,10 @@ void BM_AminoAcidTableRecalculation(benchmark::State& state)
         StallMeter stall;
         QElapsedTimer clock;
         clock.start();
-        apply->click();
+        if (wholeDialog)
+            apply->click();
+        else
+            dialog->aminoAcidTab()->Apply();
         while (IEPMWCalculator::isRecalculating())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QCoreApplication::processEvents();
@@ -198,10 +203,21 @@ void BM_AminoAcidTableRecalculation(benchmark::State& state)
     state.counters["max_gui_stall_ms"] = double(longestStall);
     IEPMWCalculator::setTable(AminoAcidTable::initial());
 }
+
+void BM_AminoAcidTableRecalculation(benchmark::State& state)
+{
+    recalculation(state, false);
+}
 BENCHMARK(BM_AminoAcidTableRecalculation)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_ProteinSettingsApply(benchmark::State& state)
+{
+    recalculation(state, true);
+}
+BENCHMARK(BM_ProteinSettingsApply)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
