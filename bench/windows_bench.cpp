@@ -11,6 +11,8 @@
 #include "io/ProteinImport.h"
 #include "model/IEPMWCalculator.h"
 #include "support/BenchData.h"
+#include "support/BenchMain.h"
+#include "support/StallMeter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,26 +147,6 @@ void BM_OpenProteinSettings(benchmark::State& state)
 }
 BENCHMARK(BM_OpenProteinSettings)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Measures the longest gap between ticks of a fast GUI-thread timer.
-struct StallMeter {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    StallMeter()
-    {
-        timer.setInterval(1);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        timer.start();
-    }
-};
-
 // Through the dialog's Apply (which applies every tab, the marking tabs too) or through the
 // amino-acid tab alone.
 void recalculation(benchmark::State& state, bool wholeDialog)
@@ -187,7 +169,7 @@ void recalculation(benchmark::State& state, bool wholeDialog)
     for (auto _ : state) {
         mass += 0.001; // a real change each time
         table->item(0, 1)->setText(QString::number(mass, 'f', 4));
-        StallMeter stall;
+        bench::StallMeter stall;
         QElapsedTimer clock;
         clock.start();
         if (wholeDialog)
@@ -223,13 +205,5 @@ BENCHMARK(BM_ProteinSettingsApply)->Iterations(5)->UseManualTime()->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spotrix::bench::runWithApplication(argc, argv);
 }
