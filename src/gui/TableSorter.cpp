@@ -220,32 +220,16 @@ void TableSorter::headerClicked(int column, Qt::KeyboardModifiers modifiers)
     setSortingStatus(column, status);
 }
 
-TableSorter::Comparator TableSorter::comparatorFor(const QVariant& v) const
+int TableSorter::compareValues(const QVariant& o1, const QVariant& o2) const
 {
-    const auto it = columnComparators_.constFind(v.typeId());
-    if (it != columnComparators_.constEnd())
-        return *it;
-    return naturalCompare;
-}
-
-int TableSorter::compareRows(int a, int b) const
-{
-    for (const Directive& d : sortingColumns_) {
-        const QVariant o1 = tableModel_->data(tableModel_->index(a, d.column), Qt::DisplayRole);
-        const QVariant o2 = tableModel_->data(tableModel_->index(b, d.column), Qt::DisplayRole);
-        int comparison = 0;
-        if (!o1.isValid() && !o2.isValid())
-            comparison = 0;
-        else if (!o1.isValid())
-            comparison = -1;
-        else if (!o2.isValid())
-            comparison = 1;
-        else
-            comparison = comparatorFor(o1)(o1, o2);
-        if (comparison != 0)
-            return d.direction == DESCENDING ? -comparison : comparison;
-    }
-    return 0;
+    if (!o1.isValid() && !o2.isValid())
+        return 0;
+    if (!o1.isValid())
+        return -1;
+    if (!o2.isValid())
+        return 1;
+    const auto it = columnComparators_.constFind(o1.typeId());
+    return it != columnComparators_.constEnd() ? (*it)(o1, o2) : naturalCompare(o1, o2);
 }
 
 const QList<int>& TableSorter::viewToModel() const
@@ -255,9 +239,31 @@ const QList<int>& TableSorter::viewToModel() const
         viewToModel_.resize(n);
         for (int i = 0; i < n; ++i)
             viewToModel_[i] = i;
-        if (isSorting() && tableModel_)
-            std::stable_sort(viewToModel_.begin(), viewToModel_.end(),
-                             [this](int a, int b) { return compareRows(a, b) < 0; });
+        if (isSorting() && tableModel_) {
+            // Each key column is read once; the comparisons then work on the copies, which
+            // keeps a sort of tens of thousands of rows to one read per cell.
+            struct Key {
+                int direction;
+                QList<QVariant> values;
+            };
+            QList<Key> keys;
+            for (const Directive& d : sortingColumns_) {
+                Key k{d.direction, {}};
+                k.values.reserve(n);
+                for (int row = 0; row < n; ++row)
+                    k.values.append(
+                        tableModel_->data(tableModel_->index(row, d.column), Qt::DisplayRole));
+                keys.append(std::move(k));
+            }
+            std::stable_sort(viewToModel_.begin(), viewToModel_.end(), [this, &keys](int a, int b) {
+                for (const Key& k : keys) {
+                    const int c = compareValues(k.values[a], k.values[b]);
+                    if (c != 0)
+                        return (k.direction == DESCENDING ? -c : c) < 0;
+                }
+                return false;
+            });
+        }
         modelToView_ = QList<int>(n, 0);
         for (int i = 0; i < n; ++i)
             modelToView_[viewToModel_[i]] = i;
@@ -350,8 +356,8 @@ Qt::ItemFlags TableSorter::flags(const QModelIndex& index) const
 bool TableSorter::insertRows(int row, int count, const QModelIndex& parent)
 {
     // rows are appended to the wrapped model; where they show is up to the sort
-    return tableModel_ && !parent.isValid() && row == rowCount()
-        && tableModel_->insertRows(tableModel_->rowCount(), count);
+    return tableModel_ && !parent.isValid() && row == rowCount() &&
+           tableModel_->insertRows(tableModel_->rowCount(), count);
 }
 
 QVariant TableSorter::headerData(int section, Qt::Orientation orientation, int role) const
@@ -369,10 +375,10 @@ QVariant TableSorter::headerData(int section, Qt::Orientation orientation, int r
         QPixmap arrow(size, size);
         arrow.fill(Qt::transparent);
         QPainter p(&arrow);
-        const QColor base = tableHeader_ ? tableHeader_->palette().color(QPalette::Button)
-                                         : QColor(Qt::gray);
-        paintArrow(p, 0, 0, size, priority,
-                   sortingColumns_[priority].direction == DESCENDING, base);
+        const QColor base =
+            tableHeader_ ? tableHeader_->palette().color(QPalette::Button) : QColor(Qt::gray);
+        paintArrow(p, 0, 0, size, priority, sortingColumns_[priority].direction == DESCENDING,
+                   base);
         return arrow;
     }
     return tableModel_->headerData(section, orientation, role);

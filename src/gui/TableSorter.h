@@ -93,8 +93,8 @@ protected:
 private:
     const QList<int>& viewToModel() const;
     const QList<int>& modelToView() const;
-    int compareRows(int a, int b) const;
-    Comparator comparatorFor(const QVariant& v) const;
+    /// Absent values first, then the comparator for o1's type or the natural order.
+    int compareValues(const QVariant& o1, const QVariant& o2) const;
     void clearSortingState();
     void sortingStatusChanged();
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
