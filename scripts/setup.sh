@@ -14,6 +14,7 @@ packages=(
     libpqxx-dev libcpp-httplib-dev postgresql
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
+    python3-openpyxl
 )
 
 if [ "${1:-}" = "--list" ]; then

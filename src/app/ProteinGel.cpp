@@ -1,5 +1,6 @@
 #include "app/ProteinGel.h"
 
+#include "dialogs/ProteinGroupDialog.h"
 #include "gel/ColorMap.h"
 #include "gui/AllProteinsGroup.h"
 #include "gui/ColorBar.h"
@@ -240,8 +241,13 @@ void ProteinGel::newGroup(const QString& name, const QList<ProteinPtr>& proteins
         allProteins_->addAll(proteins);
     }
     group_->add(g);
-    // the group window belongs to a later part of the program; the group is listed meanwhile
+    addDialog(new ProteinGroupDialog(*group_, this, name));
     group_->updateVisibleProteins();
+}
+
+void ProteinGel::Menu_Window_Group_actionPerformed()
+{
+    addDialog(new ProteinGroupDialog(*group_, this, QStringLiteral("Protein Group Window")));
 }
 
 void ProteinGel::setSave(const MOXSave& snapshot)

@@ -169,6 +169,8 @@ public:
     /// Also the "Protein Settings" command.
     void Menu_Tools_Signal_actionPerformed();
     void Menu_Codon_actionPerformed();
+    /// Opens a group window over the groups ("Protein Group Window").
+    void Menu_Window_Group_actionPerformed();
 
     /// The proteins of the selected list rows, in row order, mapped through the sorted view.
     [[nodiscard]] QList<ProteinPtr> selectedProteins() const;

@@ -234,7 +234,8 @@ void ProteinGel::buildMenus()
                [this] { Menu_lookandfeel_actionPerformed(); });
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
-    addCommand(tools, "Menu_Window_Group", "Group-Window", "Window-GROUP.ico.gif", {});
+    addCommand(tools, "Menu_Window_Group", "Group-Window", "Window-GROUP.ico.gif",
+               [this] { Menu_Window_Group_actionPerformed(); });
     addCommand(tools, "Menu_Tools_Membrane", "Membrane Proteins", "membrane.gif",
                [this] { Menu_Tools_Membrane_actionPerformed(); });
     addCommand(tools, "Menu_Tools_Signal", "Signal Peptides", "scissor-icon.gif",

@@ -1,6 +1,7 @@
 #include "gui/DragDropProtList.h"
 
 #include "gui/CombiListSorter.h"
+#include "gui/CombiListTableModel.h"
 #include "gui/TransferableProtein.h"
 #include "model/CombiList.h"
 
@@ -27,22 +28,34 @@ DragDropProtList::DragDropProtList(QWidget* parent) : QListView(parent)
 QList<ProteinPtr> DragDropProtList::selectedProteins() const
 {
     QList<ProteinPtr> out;
-    auto* sorter = qobject_cast<CombiListSorter*>(model());
-    if (!sorter || !selectionModel())
+    if (!selectionModel())
         return out;
-    QModelIndexList rows = selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& i : rows)
-        if (ProteinPtr p = sorter->getObjectAt(i.row()))
-            out.append(p);
+    // a list over a protein table shows one of its columns: the selected cells name the rows
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedIndexes())
+        if (i.column() == modelColumn())
+            rows.append(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (auto* sorter = qobject_cast<CombiListSorter*>(model())) {
+        for (int row : rows)
+            if (ProteinPtr p = sorter->getObjectAt(row))
+                out.append(p);
+    } else if (auto* table = qobject_cast<CombiListTableModel*>(model())) {
+        for (int row : rows)
+            if (ProteinPtr p = table->proteinAt(row))
+                out.append(p);
+    }
     return out;
 }
 
 CombiList* DragDropProtList::destinationList() const
 {
-    auto* sorter = qobject_cast<CombiListSorter*>(model());
-    return sorter ? sorter->getCombiList() : nullptr;
+    if (auto* sorter = qobject_cast<CombiListSorter*>(model()))
+        return sorter->getCombiList();
+    if (auto* table = qobject_cast<CombiListTableModel*>(model()))
+        return table->getCombiList();
+    return nullptr;
 }
 
 void DragDropProtList::startDrag(Qt::DropActions)

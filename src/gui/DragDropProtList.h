@@ -11,7 +11,8 @@ class CombiList;
 /// A protein list view from which the selected proteins can be dragged and onto which proteins
 /// dragged from any protein list of the program can be dropped. A drop adds each protein that
 /// the list does not hold yet (drags copy; nothing is ever taken from the source). Works over a
-/// CombiListSorter model. GUI thread only.
+/// CombiListSorter model, or over a CombiListTableModel showing one of its columns (the list in
+/// its own order). GUI thread only.
 class DragDropProtList : public QListView {
     Q_OBJECT
 public:

@@ -1,0 +1,3 @@
+target_sources(dialogs PRIVATE
+    ProteinGroupDialog.cpp ProteinGroupDialog.h
+)
