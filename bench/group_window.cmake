@@ -1,1 +1,1 @@
-add_spotrix_bench(group_window app bench_support)
+add_spotrix_bench(group_window app bench_app_support)

@@ -1,6 +1,7 @@
 // The protein group window over "all proteins" of the 18 proteomes of ncbi-18-organisms
-// (54,180 proteins): opening it (built, shown and painted once) and sorting its table by each
-// column with a header click (sorted and the visible rows painted). Target: under 300 ms each.
+// (54,180 proteins): opening it from Tools > Group-Window (built, shown and painted once) and
+// sorting its table by each column with a header click (sorted and the visible rows painted).
+// Target: under 300 ms each.
 
 #include "app/ProteinGel.h"
 #include "dialogs/ProteinGroupDialog.h"
@@ -8,18 +9,18 @@
 #include "model/ProteinGroup.h"
 
 #include "support/BenchData.h"
+#include "support/BenchMain.h"
 
-#include <QApplication>
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
-#include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -49,6 +50,7 @@ ProteinGel* mainWindow()
     static QTemporaryDir scratch;
     QDir::setCurrent(scratch.path());
     loadedWindow = std::make_unique<ProteinGel>();
+    qAddPostRoutine([] { loadedWindow.reset(); }); // while the application still exists
     loadedWindow->getAllProteins().addAll(proteins);
     return loadedWindow.get();
 }
@@ -61,12 +63,12 @@ void BM_OpenGroupWindowOnAllProteins(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        auto* dialog = new ProteinGroupDialog(window->getGroups(), window,
-                                              QStringLiteral("Protein Group Window"));
-        dialog->show();
+        window->action(QStringLiteral("Menu_Window_Group"))->trigger(); // Tools > Group-Window
+        ProteinGroupDialog* dialog = window->findChildren<ProteinGroupDialog*>().last();
         benchmark::DoNotOptimize(dialog->grab());
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-        delete dialog;
+        dialog->Close_Button_actionPerformed();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     state.counters["proteins"] = window->getAllProteins().size();
 }
@@ -108,14 +110,5 @@ BENCHMARK(BM_SortGroupWindowByColumn)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    loadedWindow.reset(); // while the application still exists
-    return 0;
+    return spotrix::bench::runWithApplication(argc, argv);
 }
