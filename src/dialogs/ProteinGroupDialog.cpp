@@ -10,7 +10,6 @@
 #include "gui/ObservableListModel.h"
 #include "gui/Prompter.h"
 #include "gui/TableSorter.h"
-#include "model/Console.h"
 #include "model/ProteinGroup.h"
 
 #include <QAction>
@@ -36,7 +35,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace spotrix {
 
@@ -123,12 +121,9 @@ ProteinGroupDialog::ProteinGroupDialog(ProteinGroup& group, DesktopMaster* maste
 {
     setWindowTitle(title);
     groupModel_ = new ObservableListModel(&group, this);
-    try {
-        jbInit();
-    } catch (const std::exception& e) {
-        consoleLine(QStringLiteral("The group window could not be built: ") +
-                    QString::fromUtf8(e.what()));
-    }
+    restoring_ = true; // the combo box selects its first row as it gets its model
+    jbInit();
+    restoring_ = false;
     // The combo box reselects its first row whenever the group set changes; each window keeps
     // the group it shows instead.
     connect(groupModel_, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -482,7 +477,9 @@ QList<ProteinPtr> ProteinGroupDialog::selectedProteins() const
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     for (int row : rows) {
         const ProteinPtr p = tableModel_->proteinAt(row);
-        if (p && g->contains(p))
+        // the rows show the group as it was at its last change; a member that has gone since
+        // is left out
+        if (p && ((row < g->size() && g->get(row) == p) || g->contains(p)))
             out.append(p);
     }
     return out;

@@ -2,8 +2,10 @@
 
 #include "app/ProteinGel.h"
 #include "dialogs/ProteinInfoDialog.h"
+#include "gui/DragDropProtList.h"
 #include "gui/FakePrompter.h"
 #include "gui/TableSorter.h"
+#include "gui/TransferableProtein.h"
 #include "io/BinImport.h"
 #include "io/SequenceReaders.h"
 #include "model/ProteinGroup.h"
@@ -294,6 +296,21 @@ TEST_F(GroupWindow, RemoveTakesExactlyTheSelectedPositionsInTheList)
     // c, d and the second b go; the first b stays where it was
     EXPECT_EQ(shortNames(first->proteins()), (QStringList{"a", "b", "e", "f"}));
     EXPECT_EQ(list(w)->model()->rowCount(), 4);
+}
+
+TEST_F(GroupWindow, ProteinsDroppedOnTheListJoinTheGroupShown)
+{
+    ProteinGroupDialog* w = openWindow(); // on "second": e, f
+    act(w, QStringLiteral("Menu_View_Normal"))->trigger();
+    auto* target = w->findChild<DragDropProtList*>(QStringLiteral("proteinList"));
+    const TransferableProtein dragged(QList<ProteinPtr>{p[0], p[4]});
+    ASSERT_TRUE(target->dropProteins(&dragged));
+    EXPECT_EQ(shortNames(group(QStringLiteral("second"))->proteins()),
+              (QStringList{"e", "f", "a"}));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
+              QStringLiteral("3 Proteins:"));
+    select(list(w), {2});
+    EXPECT_EQ(target->selectedProteins(), QList<ProteinPtr>{p[0]});
 }
 
 TEST_F(GroupWindow, NumberColumnsSortByValue)
