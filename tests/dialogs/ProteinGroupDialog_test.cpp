@@ -236,6 +236,12 @@ TEST_F(GroupWindow, ProteinCommandsNeedTheViewToBeRightClickedOrChosenFirst)
     EXPECT_EQ(p[0]->color, argb(255, 0, 0));
     EXPECT_EQ(p[1]->color, argb(255, 0, 0));
     EXPECT_FALSE(p[2]->color);
+
+    // "Other" asks; a cancelled chooser gives the proteins back their group colour
+    act(w, QStringLiteral("Menu_Color_Other"))->trigger();
+    EXPECT_EQ(prompter.calls.last().title, QStringLiteral("Select Color"));
+    EXPECT_FALSE(p[0]->color);
+    EXPECT_FALSE(p[1]->color);
 }
 
 TEST_F(GroupWindow, SortedTableActsOnTheProteinsItsRowsShow)
