@@ -42,6 +42,7 @@ class PrintableGelPanel;
 class ProteinSettingDialog;
 class ProgressMonitor;
 class ProteinGelListener;
+class expGelFrame;
 class dockingPanel;
 class extJList;
 
@@ -171,6 +172,10 @@ public:
     void Menu_Codon_actionPerformed();
     /// Opens a group window over the groups ("Protein Group Window").
     void Menu_Window_Group_actionPerformed();
+    /// Tools > "Matching Exp. and Virt. gel": opens the experimental gel over a chosen image.
+    void jMenuItem1_actionPerformed();
+    /// The experimental-gel window opened last (hidden after it was closed), or null.
+    [[nodiscard]] expGelFrame* experimentalGel() const;
 
     /// The proteins of the selected list rows, in row order, mapped through the sorted view.
     [[nodiscard]] QList<ProteinPtr> selectedProteins() const;
@@ -237,9 +242,9 @@ private:
     ProteinGelListener* listener_ = nullptr;
     QString proxy_;
     int proxy_port_ = 0;
-    // the image and landmarks of a restored project, kept for the next save
-    QImage expImage_;
-    QList<Spot> expSpots_;
+    // the experimental gel opened last: closing it only hides it, so that the next save still
+    // holds its image and landmarks
+    QPointer<expGelFrame> expgelframe_;
 
     QListView* proteinList_ = nullptr;
     extJList* proteinListPanel_ = nullptr;
