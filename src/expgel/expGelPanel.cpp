@@ -254,6 +254,7 @@ void expGelPanel::drawSelection(QPoint p, int radius)
 
 void expGelPanel::repaintPanel()
 {
+    applyScrollPosition();
     oldrect_.reset();
     selection_.reset();
     update();
@@ -266,9 +267,14 @@ void expGelPanel::paintContent(QPainter& g, QSize size)
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setClipRect(QRect(QPoint(0, 0), size));
-    if (paintvirt_)
+    if (paintvirt_) {
+        // the overlay paints the master's proteins as they are now
+        static_cast<void>(vgel_->proteins());
         vgel_->paintGel(g);
+    }
     if (paintspots_) {
+        // crosses on whole pixels stay crisp
+        g.setRenderHint(QPainter::Antialiasing, false);
         g.setPen(Qt::blue);
         for (const Spot& s : bean_.getLandmarks()) {
             const QPoint c = getTransformedPoint(s);

@@ -48,19 +48,42 @@ TEST_P(CurveAndInverse, ShortCoefficientsAreAnIndexError)
     EXPECT_THROW((void)c.fAll({c.c[0]}, {c.x}), std::out_of_range);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Functions, CurveAndInverse,
-    testing::Values(
-        CurveCase{"linear", &Functions::linear, &Functions::linear_inv, &Functions::linear,
-                  &Functions::linear_inv, {3, -0.5}, 4, 1},
-        CurveCase{"exponential", &Functions::exponential, &Functions::exponential_inv,
-                  &Functions::exponential, &Functions::exponential_inv, {2, 0.5}, 2,
-                  2 * std::exp(1.0)},
-        CurveCase{"logarithmic", &Functions::logarithmic, &Functions::logarithmic_inv,
-                  &Functions::logarithmic, &Functions::logarithmic_inv, {1, 3}, std::exp(2.0), 7},
-        CurveCase{"power", &Functions::power, &Functions::power_inv, &Functions::power,
-                  &Functions::power_inv, {3, 2}, 5, 75}),
-    [](const testing::TestParamInfo<CurveCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Functions, CurveAndInverse,
+                         testing::Values(CurveCase{"linear",
+                                                   &Functions::linear,
+                                                   &Functions::linear_inv,
+                                                   &Functions::linear,
+                                                   &Functions::linear_inv,
+                                                   {3, -0.5},
+                                                   4,
+                                                   1},
+                                         CurveCase{"exponential",
+                                                   &Functions::exponential,
+                                                   &Functions::exponential_inv,
+                                                   &Functions::exponential,
+                                                   &Functions::exponential_inv,
+                                                   {2, 0.5},
+                                                   2,
+                                                   2 * std::exp(1.0)},
+                                         CurveCase{"logarithmic",
+                                                   &Functions::logarithmic,
+                                                   &Functions::logarithmic_inv,
+                                                   &Functions::logarithmic,
+                                                   &Functions::logarithmic_inv,
+                                                   {1, 3},
+                                                   std::exp(2.0),
+                                                   7},
+                                         CurveCase{"power",
+                                                   &Functions::power,
+                                                   &Functions::power_inv,
+                                                   &Functions::power,
+                                                   &Functions::power_inv,
+                                                   {3, 2},
+                                                   5,
+                                                   75}),
+                         [](const testing::TestParamInfo<CurveCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(Functions, PolynomialSumsEveryCoefficient)
 {

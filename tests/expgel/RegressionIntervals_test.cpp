@@ -47,14 +47,12 @@ TEST_P(LinearBandCriticalValue, ComesFromTheLevelsTableAndTheDegreesOfFreedom)
     EXPECT_NEAR(pred.upper[0] * root / std::sqrt(c.points + 1.0), c.t, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(RegressionMethods, LinearBandCriticalValue,
-                         testing::Values(CriticalValueCase{3, 0.80, 3.078},
-                                         CriticalValueCase{3, 0.90, 6.314},
-                                         CriticalValueCase{3, 0.95, 12.706},
-                                         CriticalValueCase{13, 0.90, 1.796},
-                                         CriticalValueCase{102, 0.95, 1.984},
-                                         CriticalValueCase{103, 0.95, 1.960},
-                                         CriticalValueCase{500, 0.80, 1.282}));
+INSTANTIATE_TEST_SUITE_P(
+    RegressionMethods, LinearBandCriticalValue,
+    testing::Values(CriticalValueCase{3, 0.80, 3.078}, CriticalValueCase{3, 0.90, 6.314},
+                    CriticalValueCase{3, 0.95, 12.706}, CriticalValueCase{13, 0.90, 1.796},
+                    CriticalValueCase{102, 0.95, 1.984}, CriticalValueCase{103, 0.95, 1.960},
+                    CriticalValueCase{500, 0.80, 1.282}));
 
 TEST(RegressionMethods, BandsCollapseOntoAnExactLine)
 {
@@ -62,8 +60,9 @@ TEST(RegressionMethods, BandsCollapseOntoAnExactLine)
     const Values y{1, 3, 5};
     const Values x0{-1, 0.5, 4};
     const Values yfit0{-1, 2, 9};
-    for (const Band& band : {RegressionMethods::getLinearConfidenceIntervall(x, y, y, x0, yfit0, 0.95),
-                             RegressionMethods::getLinearPredictionIntervall(x, y, y, x0, yfit0, 0.8)}) {
+    for (const Band& band :
+         {RegressionMethods::getLinearConfidenceIntervall(x, y, y, x0, yfit0, 0.95),
+          RegressionMethods::getLinearPredictionIntervall(x, y, y, x0, yfit0, 0.8)}) {
         EXPECT_EQ(band.upper, yfit0);
         EXPECT_EQ(band.lower, yfit0);
     }
@@ -117,10 +116,12 @@ TEST(RegressionMethods, PolynomialBandOfDegreeOneIsTheLinearBand)
     const Values yfit = curveAt(RegressionModel::Linear, c, x);
     const Values yfit0 = curveAt(RegressionModel::Linear, c, x0);
     for (double level : {0.8, 0.9, 0.95}) {
-        const Band lc = RegressionMethods::getLinearConfidenceIntervall(x, y, yfit, x0, yfit0, level);
+        const Band lc =
+            RegressionMethods::getLinearConfidenceIntervall(x, y, yfit, x0, yfit0, level);
         const Band pc =
             RegressionMethods::getPolynomialConfidenceIntervall(x, y, yfit, x0, yfit0, 1, level);
-        const Band lp = RegressionMethods::getLinearPredictionIntervall(x, y, yfit, x0, yfit0, level);
+        const Band lp =
+            RegressionMethods::getLinearPredictionIntervall(x, y, yfit, x0, yfit0, level);
         const Band pp =
             RegressionMethods::getPolynomialPredictionIntervall(x, y, yfit, x0, yfit0, 1, level);
         for (std::size_t k = 0; k < x0.size(); ++k) {
@@ -160,21 +161,23 @@ TEST(RegressionMethods, BandsNeedEnoughPoints)
     const Values two{1, 2};
     const Values three{1, 2, 3};
     const Values four{1, 2, 4, 8};
-    EXPECT_THROW((void)RegressionMethods::getLinearConfidenceIntervall(two, two, two, two, two, 0.9),
-                 NotEnoughValues);
-    EXPECT_THROW((void)RegressionMethods::getPowerPredictionIntervall(three, two, two, two, two, 0.9),
-                 NotEnoughValues);
+    EXPECT_THROW(
+        (void)RegressionMethods::getLinearConfidenceIntervall(two, two, two, two, two, 0.9),
+        NotEnoughValues);
+    EXPECT_THROW(
+        (void)RegressionMethods::getPowerPredictionIntervall(three, two, two, two, two, 0.9),
+        NotEnoughValues);
     EXPECT_THROW((void)RegressionMethods::getLogarithmicConfidenceIntervall(two, three, three, two,
-                                                                           two, 0.9),
+                                                                            two, 0.9),
                  NotEnoughValues);
     EXPECT_THROW((void)RegressionMethods::getExponentialPredictionIntervall(two, three, three, two,
-                                                                           two, 0.9),
+                                                                            two, 0.9),
                  NotEnoughValues);
     EXPECT_THROW((void)RegressionMethods::getPolynomialConfidenceIntervall(three, three, three,
-                                                                          three, three, 2, 0.9),
+                                                                           three, three, 2, 0.9),
                  NotEnoughValues);
     EXPECT_NO_THROW((void)RegressionMethods::getPolynomialConfidenceIntervall(four, four, four,
-                                                                             four, four, 2, 0.9));
+                                                                              four, four, 2, 0.9));
 }
 
 TEST(RegressionMethods, BandsRejectShortFittedValuesAndPositions)
@@ -188,12 +191,12 @@ TEST(RegressionMethods, BandsRejectShortFittedValuesAndPositions)
         EXPECT_THROW((void)band(x, y, fit, {1}, {1, 2}, 0.9), std::out_of_range);
         EXPECT_EQ(band(x, y, fit, {1, 2, 3}, {1, 2}, 0.9).upper.size(), 2u);
     }
-    EXPECT_THROW((void)RegressionMethods::getPolynomialPredictionIntervall(x, y, {1}, {1}, {1}, 1,
-                                                                          0.9),
-                 std::out_of_range);
-    EXPECT_THROW((void)RegressionMethods::getPolynomialPredictionIntervall(x, y, fit, {1}, {1, 2},
-                                                                          1, 0.9),
-                 std::out_of_range);
+    EXPECT_THROW(
+        (void)RegressionMethods::getPolynomialPredictionIntervall(x, y, {1}, {1}, {1}, 1, 0.9),
+        std::out_of_range);
+    EXPECT_THROW(
+        (void)RegressionMethods::getPolynomialPredictionIntervall(x, y, fit, {1}, {1, 2}, 1, 0.9),
+        std::out_of_range);
 }
 
 TEST(RegressionMethods, PolynomialBandOfCoincidentXIsSingular)
@@ -201,9 +204,9 @@ TEST(RegressionMethods, PolynomialBandOfCoincidentXIsSingular)
     // all landmarks at one position: no straight line through them is defined
     for (const Values& x : {Values{0, 0, 0, 0}, Values{2, 2, 2, 2}, Values{4.3, 4.3, 4.3}}) {
         const Values y(x.size(), 1.0);
-        EXPECT_THROW((void)RegressionMethods::getPolynomialConfidenceIntervall(x, y, y, {1}, {1},
-                                                                              1, 0.9),
-                     SingularMatrixError)
+        EXPECT_THROW(
+            (void)RegressionMethods::getPolynomialConfidenceIntervall(x, y, y, {1}, {1}, 1, 0.9),
+            SingularMatrixError)
             << x[0];
     }
 }

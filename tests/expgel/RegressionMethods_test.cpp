@@ -59,13 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ExactCase{"linearTwoPoints", "linear", 0, {1, 3}, {2, 6}, {0, 2}},
         ExactCase{"linearFourPoints", "linear", 0, {-1, 0, 2, 5}, {4, 3, 1, -2}, {3, -1}},
-        ExactCase{"exponential", "exponential", 0, {0, 1, 2, 3},
-                  {2, 2 * std::exp(0.5), 2 * E, 2 * std::exp(1.5)}, {2, 0.5}},
-        ExactCase{"exponentialWeighted", "exponential2", 0, {0, 1, 2, 3},
-                  {2, 2 * std::exp(0.5), 2 * E, 2 * std::exp(1.5)}, {2, 0.5}},
+        ExactCase{"exponential",
+                  "exponential",
+                  0,
+                  {0, 1, 2, 3},
+                  {2, 2 * std::exp(0.5), 2 * E, 2 * std::exp(1.5)},
+                  {2, 0.5}},
+        ExactCase{"exponentialWeighted",
+                  "exponential2",
+                  0,
+                  {0, 1, 2, 3},
+                  {2, 2 * std::exp(0.5), 2 * E, 2 * std::exp(1.5)},
+                  {2, 0.5}},
         ExactCase{"exponentialTwoPoints", "exponential", 0, {1, 2}, {2, 8}, {0.5, std::log(4.0)}},
         ExactCase{"weightedTwoPoints", "exponential2", 0, {1, 2}, {2, 8}, {0.5, std::log(4.0)}},
-        ExactCase{"logarithmic", "logarithmic", 0, {1, 2, 4, 8},
+        ExactCase{"logarithmic",
+                  "logarithmic",
+                  0,
+                  {1, 2, 4, 8},
                   {1, 1 + 3 * std::log(2.0), 1 + 3 * std::log(4.0), 1 + 3 * std::log(8.0)},
                   {1, 3}},
         ExactCase{"logarithmicTwoPoints", "logarithmic", 0, {1, E}, {5, 9}, {5, 4}},
@@ -73,8 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"powerTwoPoints", "power", 0, {2, 4}, {1, 0.5}, {2, -1}},
         ExactCase{"anyOtherNameIsPower", "Linear", 0, {1, 2, 3, 4}, {3, 12, 27, 48}, {3, 2}},
         ExactCase{"quadraticInterpolation", "polynomial", 2, {0, 1, 2}, {1, 3, 7}, {1, 1, 1}},
-        ExactCase{"cubicOnSixPoints", "polynomial", 3, {-2, -1, 0, 1, 2, 3},
-                  {-13, -1, 1, -1, -1, 7}, {1, -1, -2, 1}},
+        ExactCase{"cubicOnSixPoints",
+                  "polynomial",
+                  3,
+                  {-2, -1, 0, 1, 2, 3},
+                  {-13, -1, 1, -1, -1, 7},
+                  {1, -1, -2, 1}},
         ExactCase{"straightLineAsPolynomial", "polynomial", 1, {1, 3}, {2, 6}, {0, 2}}),
     [](const testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
 
@@ -118,32 +133,56 @@ TEST_P(NoisyFit, MatchesIndependentReference)
 
 INSTANTIATE_TEST_SUITE_P(
     RegressionMethods, NoisyFit,
-    testing::Values(
-        NoisyCase{"linear", 0, {0.050000000000000225, 1.99}, 0.9986517555689657,
-                  {6.288748738663706, 12.62027165963046}, {5.751251261336293, 11.359728340369541},
-                  {6.678297278742667, 12.860845444151833},
-                  {5.361702721257332, 11.119154555848167}},
-        NoisyCase{"exponential", 0, {1.6628308276944075, 0.38343433387956183}, 0.9779662340454993,
-                  {6.5310642459178485, 27.654426047376177}, {4.225252536769381, 9.958925189342251},
-                  {8.954799875952096, 33.60595668560731}, {3.0816317678941076, 8.195224517383503}},
-        // the weighted fit gets the unweighted band around its own curve
-        NoisyCase{"exponential2", 0, {1.924889452789006, 0.3434238881362771}, 0.9820520104129412,
-                  {6.89793262395926, 26.910707156575462}, {4.216724575628536, 8.484996554347088},
-                  {9.854364173409351, 33.54229585158895}, {2.95165487134779, 6.807442713786976}},
-        NoisyCase{"logarithmic", 0, {1.4192416227223772, 4.80497787198698}, 0.9691798723011172,
-                  {8.012185779353375, 12.293733501373232}, {5.383912939977858, 7.763478947199403},
-                  {9.838183817909917, 13.670623723929427}, {3.557914901421316, 6.386588724643208}},
-        NoisyCase{"power", 0, {2.0645148177648722, 0.9753846856975046}, 0.9985712571286866,
-                  {6.338947356734965, 12.92496040371563}, {5.732873959663418, 10.8692708969723},
-                  {6.7973467848537785, 13.623656290883199},
-                  {5.34626044298325, 10.311835014117069}},
-        NoisyCase{"polynomial", 2, {0.2, 1.8614285714285717, 0.021428571428571384},
-                  0.998732809628492, {6.649630171509214, 14.209534037714086},
-                  {5.3046555427765, 10.070465962285912}, {7.153289050915782, 14.423429835663892},
-                  {4.800996663369932, 9.856570164336105}}),
-    [](const testing::TestParamInfo<NoisyCase>& info) {
-        return info.param.model.toStdString();
-    });
+    testing::Values(NoisyCase{"linear",
+                              0,
+                              {0.050000000000000225, 1.99},
+                              0.9986517555689657,
+                              {6.288748738663706, 12.62027165963046},
+                              {5.751251261336293, 11.359728340369541},
+                              {6.678297278742667, 12.860845444151833},
+                              {5.361702721257332, 11.119154555848167}},
+                    NoisyCase{"exponential",
+                              0,
+                              {1.6628308276944075, 0.38343433387956183},
+                              0.9779662340454993,
+                              {6.5310642459178485, 27.654426047376177},
+                              {4.225252536769381, 9.958925189342251},
+                              {8.954799875952096, 33.60595668560731},
+                              {3.0816317678941076, 8.195224517383503}},
+                    // the weighted fit gets the unweighted band around its own curve
+                    NoisyCase{"exponential2",
+                              0,
+                              {1.924889452789006, 0.3434238881362771},
+                              0.9820520104129412,
+                              {6.89793262395926, 26.910707156575462},
+                              {4.216724575628536, 8.484996554347088},
+                              {9.854364173409351, 33.54229585158895},
+                              {2.95165487134779, 6.807442713786976}},
+                    NoisyCase{"logarithmic",
+                              0,
+                              {1.4192416227223772, 4.80497787198698},
+                              0.9691798723011172,
+                              {8.012185779353375, 12.293733501373232},
+                              {5.383912939977858, 7.763478947199403},
+                              {9.838183817909917, 13.670623723929427},
+                              {3.557914901421316, 6.386588724643208}},
+                    NoisyCase{"power",
+                              0,
+                              {2.0645148177648722, 0.9753846856975046},
+                              0.9985712571286866,
+                              {6.338947356734965, 12.92496040371563},
+                              {5.732873959663418, 10.8692708969723},
+                              {6.7973467848537785, 13.623656290883199},
+                              {5.34626044298325, 10.311835014117069}},
+                    NoisyCase{"polynomial",
+                              2,
+                              {0.2, 1.8614285714285717, 0.021428571428571384},
+                              0.998732809628492,
+                              {6.649630171509214, 14.209534037714086},
+                              {5.3046555427765, 10.070465962285912},
+                              {7.153289050915782, 14.423429835663892},
+                              {4.800996663369932, 9.856570164336105}}),
+    [](const testing::TestParamInfo<NoisyCase>& info) { return info.param.model.toStdString(); });
 
 // ---------------------------------------------------------------------------------------------
 // Polynomial specifics
@@ -152,8 +191,8 @@ TEST(RegressionMethods, PolynomialOfRankDeficientDataHasLeastNormCoefficients)
 {
     // x takes two values only: every c with c0 - 2 c2 = -0.5 and c1 + 3 c2 = 2 fits equally
     // well; the shortest of them is {0.5, 0.5, 0.5}
-    expectValuesNear(RegressionMethods::polynomial({1, 1, 2, 2}, {1, 2, 3, 4}, 2),
-                     {0.5, 0.5, 0.5}, 1e-9);
+    expectValuesNear(RegressionMethods::polynomial({1, 1, 2, 2}, {1, 2, 3, 4}, 2), {0.5, 0.5, 0.5},
+                     1e-9);
 }
 
 TEST(RegressionMethods, PolynomialCutOffIsAbsolute)

@@ -13,9 +13,9 @@ using Values = std::vector<double>;
 TEST(RegressionModel, NamesSelectTheirModelAndAnythingElseIsPower)
 {
     const QStringList names = RegressionMethods::getMethodsNames();
-    const RegressionModel models[] = {RegressionModel::Exponential,  RegressionModel::Exponential2,
-                                      RegressionModel::Linear,       RegressionModel::Logarithmic,
-                                      RegressionModel::Polynomial,   RegressionModel::Power};
+    const RegressionModel models[] = {RegressionModel::Exponential, RegressionModel::Exponential2,
+                                      RegressionModel::Linear,      RegressionModel::Logarithmic,
+                                      RegressionModel::Polynomial,  RegressionModel::Power};
     ASSERT_EQ(names.size(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(regressionModelNamed(names[i]), models[i]) << names[i].toStdString();
@@ -36,12 +36,12 @@ TEST(RegressionModel, BothExponentialModelsShareCurveInverseAndBand)
     const Values yfit = curveAt(RegressionModel::Exponential2, c, x);
     const Values x0{0, 6};
     const Values yfit0 = curveAt(RegressionModel::Exponential2, c, x0);
-    EXPECT_EQ(confidenceBand(RegressionModel::Exponential2, x, y, yfit, x0, yfit0, 0, 0.9).upper,
-              RegressionMethods::getExponentialConfidenceIntervall(x, y, yfit, x0, yfit0, 0.9)
-                  .upper);
-    EXPECT_EQ(predictionBand(RegressionModel::Exponential2, x, y, yfit, x0, yfit0, 0, 0.9).lower,
-              RegressionMethods::getExponentialPredictionIntervall(x, y, yfit, x0, yfit0, 0.9)
-                  .lower);
+    EXPECT_EQ(
+        confidenceBand(RegressionModel::Exponential2, x, y, yfit, x0, yfit0, 0, 0.9).upper,
+        RegressionMethods::getExponentialConfidenceIntervall(x, y, yfit, x0, yfit0, 0.9).upper);
+    EXPECT_EQ(
+        predictionBand(RegressionModel::Exponential2, x, y, yfit, x0, yfit0, 0, 0.9).lower,
+        RegressionMethods::getExponentialPredictionIntervall(x, y, yfit, x0, yfit0, 0.9).lower);
 }
 
 TEST(RegressionModel, PolynomialHasNoInverse)
