@@ -5,11 +5,11 @@
 #include "expgel/GelImageFile.h"
 #include "expgel/GelSettingsDialog.h"
 #include "expgel/RegressionBean.h"
-#if __has_include("expgel/RegressionPanel.h")
 #include "expgel/RegressionPanel.h"
+#if __has_include("expgel/SpotPanel.h")
 #include "expgel/SpotImportDialog.h"
 #include "expgel/SpotPanel.h"
-#define SPOTRIX_HAS_REGRESSION_TAB 1
+#define SPOTRIX_HAS_SPOT_TAB 1
 #endif
 #include "expgel/Statusbar.h"
 #include "expgel/expGelPanel.h"
@@ -113,16 +113,14 @@ expGelFrame::expGelFrame(GUIMaster& master, QWidget* parent)
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     proteinList_ = new extJList(&allproteins_, list_);
     event_ = new expGelPanelEvents(*this, *RegBean_, statusbar_, this);
-#ifdef SPOTRIX_HAS_REGRESSION_TAB
     regPanel_ = new RegressionPanel(*this, *RegBean_, *statusbar_);
+#ifdef SPOTRIX_HAS_SPOT_TAB
     spotPanel_ = new SpotPanel(*RegBean_);
+#endif
     event_->setRunTrigger([panel = QPointer<RegressionPanel>(regPanel_)] {
         if (panel)
             panel->regressButton_actionPerformed(true);
     });
-#else
-    event_->setRunTrigger([this] { RegBean_->requestRun(RegressionSettings{}); });
-#endif
     expgel_ = new expGelPanel(event_, this, *RegBean_, statusbar_);
     rc_ph_ = new QLineEdit();
     rc_mw_ = new QLineEdit();
@@ -265,8 +263,8 @@ void expGelFrame::setupUi()
     tabs_ = new QTabWidget();
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->addTab(gelTab, QStringLiteral("Gel"));
-#ifdef SPOTRIX_HAS_REGRESSION_TAB
     tabs_->addTab(regPanel_, QStringLiteral("Regression"));
+#ifdef SPOTRIX_HAS_SPOT_TAB
     tabs_->addTab(spotPanel_, QStringLiteral("Spots"));
 #endif
 
@@ -502,8 +500,8 @@ void expGelFrame::tb_import_actionPerformed()
         landmarks = std::make_shared<ProteinGroupElement>(QStringLiteral("landmarks"));
         groups.add(landmarks);
     }
-#ifdef SPOTRIX_HAS_REGRESSION_TAB
-    SpotImportDialog d(this, master_.getAllProteins(), *RegBean_, *landmarks);
+#ifdef SPOTRIX_HAS_SPOT_TAB
+    SpotImportDialog d(this, master_.getAllProteins(), *RegBean_, landmarks.get());
     d.exec();
 #endif
 }

@@ -1,1 +1,3 @@
 add_unit_test(expGelPanel_test expgel)
+add_unit_test(expGelPanelEvents_test expgel)
+add_unit_test(ExpGelMatching_test expgel io)
