@@ -1,3 +1,6 @@
 add_unit_test(expGelPanel_test expgel)
 add_unit_test(expGelPanelEvents_test expgel)
 add_unit_test(ExpGelMatching_test expgel io)
+add_unit_test(GelImageFile_test expgel)
+add_unit_test(VTextIcon_test expgel)
+add_unit_test(ExportDialog_test expgel)
