@@ -1,0 +1,182 @@
+#include "expgel/expGelFrame.h"
+
+#include "expgel/RegressionBean.h"
+#include "expgel/Statusbar.h"
+#include "expgel/expGelPanel.h"
+#include "expgel/expGelPanelEvents.h"
+#include "gel/GelTestMaster.h"
+#include "gui/CombiListSorter.h"
+#include "gui/FakePrompter.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace spotrix {
+namespace {
+
+QImage gelImage()
+{
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+std::unique_ptr<expGelFrame> openFrame(test::GelTestMaster& master)
+{
+    return std::unique_ptr<expGelFrame>(expGelFrame::create(master, gelImage()));
+}
+
+void select(expGelFrame& frame, const ProteinPtr& p)
+{
+    QListView* list = frame.getProteinList();
+    auto* sorter = qobject_cast<CombiListSorter*>(list->model());
+    const int row = sorter->getModelToViewIndex(frame.getAllProteins().proteins().indexOf(p));
+    list->selectionModel()->setCurrentIndex(sorter->index(row),
+                                            QItemSelectionModel::ClearAndSelect);
+}
+
+TEST(expGelFrame, NoImageGivesTheErrorAndNoWindow)
+{
+    test::GelTestMaster master;
+    test::FakePrompter prompter; // the file chooser is cancelled
+    EXPECT_EQ(expGelFrame::create(master), nullptr);
+    EXPECT_TRUE(prompter.saw(QStringLiteral("Error loading image !")));
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.png");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture here");
+    file.close();
+    prompter.files.push_back(text);
+    EXPECT_EQ(expGelFrame::create(master), nullptr);
+    EXPECT_EQ(prompter.count("message"), 2);
+}
+
+TEST(expGelFrame, StartsInAddModeWithLandmarksShownAndNoCorrelation)
+{
+    test::GelTestMaster master;
+    const auto frame = openFrame(master);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Experimental 2D-Gel"));
+    EXPECT_EQ(frame->statusbar().correlations(), QStringLiteral("NaN / NaN"));
+    EXPECT_EQ(frame->events().getMode(), expGelPanelEvents::ADDSPOTS);
+    const auto action = [&frame](const char* name) {
+        return frame->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    EXPECT_TRUE(action("tb_add_spot")->isChecked());
+    EXPECT_TRUE(action("tb_landmarks")->isChecked());
+    EXPECT_FALSE(action("tb_virtual_gel")->isChecked());
+    EXPECT_EQ(action("jButton1")->toolTip(), QStringLiteral("Export screen file "));
+    auto* tabs = frame->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Gel"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Regression"));
+    EXPECT_EQ(frame->getExpGelPanel()->getGelImage().size(), QSize(300, 200));
+}
+
+TEST(expGelFrame, ModeTogglesAreExclusiveAndSetTheMouseMode)
+{
+    test::GelTestMaster master;
+    const auto frame = openFrame(master);
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {{"tb_delete_spot", expGelPanelEvents::DELSPOTS},
+                 {"button_zoom", expGelPanelEvents::ZOOM},
+                 {"button_zoomin", expGelPanelEvents::ZOOMIN},
+                 {"button_zoomout", expGelPanelEvents::ZOOMOUT},
+                 {"tb_ident", expGelPanelEvents::IDENTIFY},
+                 {"tb_add_spot", expGelPanelEvents::ADDSPOTS}};
+    for (const auto& c : cases) {
+        QAction* a = frame->findChild<QAction*>(QString::fromLatin1(c.name));
+        a->trigger();
+        EXPECT_EQ(frame->events().getMode(), c.mode) << c.name;
+        int checked = 0;
+        for (QAction* m : a->actionGroup()->actions())
+            checked += m->isChecked() ? 1 : 0;
+        EXPECT_EQ(checked, 1) << c.name;
+    }
+    frame->findChild<QAction*>(QStringLiteral("tb_virtual_gel"))->trigger();
+    EXPECT_TRUE(frame->getExpGelPanel()->isPaintVirtualGel());
+    frame->findChild<QAction*>(QStringLiteral("tb_landmarks"))->trigger();
+    EXPECT_FALSE(frame->getExpGelPanel()->isPaintSpots());
+}
+
+TEST(expGelFrame, PlotLimitsSkipValuesNotComputed)
+{
+    const struct {
+        std::vector<float> pIs;
+        double lo, hi;
+    } cases[] = {{{5.0f, -1.0f, 9.8f}, 5.0, 9.8}, {{-1.0f, 6.0f, 4.2f}, 4.2, 6.0}};
+    for (const auto& c : cases) {
+        test::GelTestMaster master;
+        for (float pI : c.pIs)
+            master.add(pI, 20000.0f);
+        const auto frame = openFrame(master);
+        EXPECT_FLOAT_EQ(frame->bean().getPiRegPlotMin(), c.lo);
+        EXPECT_FLOAT_EQ(frame->bean().getPiRegPlotMax(), c.hi);
+        EXPECT_FLOAT_EQ(frame->bean().getMwRegPlotMin(), 20000.0);
+    }
+}
+
+TEST(expGelFrame, ListClickShowsTheProteinAndMarksIt)
+{
+    test::GelTestMaster master;
+    const ProteinPtr p = master.add(5.125f, 30125.0f, QStringLiteral("OmpA"));
+    p->setName(QStringLiteral("Outer membrane protein A"));
+    const auto frame = openFrame(master);
+    select(*frame, p);
+    frame->proteinList_mouseClicked(Qt::LeftButton, QPoint(1, 1));
+    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("tf_shortname"))->text(),
+              QStringLiteral("OmpA"));
+    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("tf_pi"))->text(),
+              QStringLiteral("5.12"));
+    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("tf_mw"))->text(),
+              QStringLiteral("30.12"));
+    EXPECT_EQ(frame->getExpGelPanel()->getVirtualGel().getMarkedProteins().size(), 1);
+    // a right click opens the menu and leaves the fields
+    frame->setProteinInfo(nullptr);
+    frame->proteinList_mouseClicked(Qt::RightButton, QPoint(1, 1));
+    EXPECT_TRUE(frame->findChild<QLineEdit*>(QStringLiteral("tf_shortname"))->text().isEmpty());
+}
+
+TEST(expGelFrame, ColoursAndViewActOnTheSelection)
+{
+    test::GelTestMaster master;
+    const ProteinPtr p = master.add(5.0f, 30000.0f, QStringLiteral("b"));
+    p->setAccNo(QStringLiteral("P0A910"));
+    const auto frame = openFrame(master);
+    select(*frame, p);
+    frame->Color_Choose_actionPerformed(QStringLiteral("RED"));
+    ASSERT_TRUE(p->color);
+    EXPECT_EQ(*p->color, argb(255, 0, 0));
+    test::FakePrompter prompter; // "Other" cancelled keeps the colour
+    frame->Color_Choose_actionPerformed(QStringLiteral("Other"));
+    EXPECT_TRUE(prompter.count("color") == 1 && p->color);
+    frame->Menu_showname_actionPerformed(true);
+    EXPECT_TRUE(p->isPaintText());
+    frame->findChild<QAction*>(QStringLiteral("View_accession"))->trigger();
+    EXPECT_EQ(frame->getProteinList()->model()->index(0, 0).data().toString(),
+              QStringLiteral("P0A910"));
+}
+
+TEST(expGelFrame, GroupsOfTheGelReachTheMainWindow)
+{
+    test::GelTestMaster master;
+    const auto frame = openFrame(master);
+    frame->fireImport(frame->events(), QStringLiteral("spot 1"));
+    EXPECT_EQ(master.imports, 1);
+    EXPECT_EQ(master.importGroupNames, QStringList{QStringLiteral("spot 1")});
+    EXPECT_EQ(&frame->getAllProteins(), &master.getAllProteins());
+}
+
+} // namespace
+} // namespace spotrix
