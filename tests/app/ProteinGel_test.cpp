@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "open the info window for the selected protein"},
         MenuEntry{"Menu_Format", "Set pH/MW", {}, true, nullptr},
         MenuEntry{"Menu_lookandfeel", "Set Look&&Feel", {}, true, nullptr},
-        MenuEntry{"jMenuItem1", "Matching Exp. and Virt. gel", {}, false, nullptr},
+        MenuEntry{"jMenuItem1", "Matching Exp. and Virt. gel", {}, true, nullptr},
         MenuEntry{"menu_tour", "Spotrix-Tour", {}, true, "start the guided Spotrix-tour"},
         MenuEntry{"button_save", "", {}, true, "Save current data "},
         MenuEntry{"button_zoom", "", {}, true, "Zoom in by dragging the cursor "},
