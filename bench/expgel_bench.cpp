@@ -12,9 +12,9 @@
 #include "model/simpleMaster.h"
 
 #include "support/BenchData.h"
+#include "support/BenchMain.h"
 #include "support/TestPaths.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -146,11 +146,5 @@ BENCHMARK(BM_Load16BitTiff)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spotrix::bench::runWithApplication(argc, argv);
 }
