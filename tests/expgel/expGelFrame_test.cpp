@@ -1,5 +1,6 @@
 #include "expgel/expGelFrame.h"
 
+#include "expgel/GelSettingsDialog.h"
 #include "expgel/RegressionBean.h"
 #include "expgel/Statusbar.h"
 #include "expgel/expGelPanel.h"
@@ -176,6 +177,23 @@ TEST(expGelFrame, GroupsOfTheGelReachTheMainWindow)
     EXPECT_EQ(master.imports, 1);
     EXPECT_EQ(master.importGroupNames, QStringList{QStringLiteral("spot 1")});
     EXPECT_EQ(&frame->getAllProteins(), &master.getAllProteins());
+}
+
+} // namespace
+} // namespace spotrix
+
+namespace spotrix {
+namespace {
+
+TEST(expGelFrame, SettingsDialogIsMadeOnceAndReused)
+{
+    test::GelTestMaster master;
+    const auto frame = openFrame(master);
+    frame->button_settings_actionPerformed();
+    frame->findChild<GelSettingsDialog*>()->close();
+    frame->button_settings_actionPerformed();
+    EXPECT_EQ(frame->findChildren<GelSettingsDialog*>().size(), 1);
+    EXPECT_TRUE(frame->findChild<GelSettingsDialog*>()->isVisible());
 }
 
 } // namespace
