@@ -9,6 +9,7 @@ build_dir=${1:-"$src_dir/build"}
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6opengl6-dev libqt6charts6-dev libqt6svg6-dev libgl-dev
+    qt6-image-formats-plugins
     libzip-dev zlib1g-dev libeigen3-dev libxlsxwriter-dev
     libpqxx-dev libcpp-httplib-dev postgresql
     libgtest-dev libbenchmark-dev
