@@ -71,7 +71,10 @@ void RegressionBean::startRun(const RegressionSettings& settings)
     QPointer<RegressionBean> self(this);
     worker_ = std::make_unique<WorkerThread>(
         QStringLiteral("regression run"), [self, input = std::move(input)]() mutable {
-            RegressionRunOutcome outcome = computeRegression(std::move(input));
+            const auto stage = [self](const QString& text) {
+                postToGui(self, [text](RegressionBean& bean) { emit bean.runProgress(text); });
+            };
+            RegressionRunOutcome outcome = computeRegression(std::move(input), stage);
             postToGui(self, [outcome = std::move(outcome)](RegressionBean& bean) mutable {
                 bean.finishRun(std::move(outcome));
             });

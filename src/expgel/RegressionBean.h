@@ -167,6 +167,8 @@ signals:
     void landmarksChanged();
     /// A run has started (the controls that start runs should be disabled).
     void runStarted();
+    /// The step a run has begun, in the words of the progress display.
+    void runProgress(const QString& text);
     /// A run has ended; on success its curves are in place. When a rerun was pending it
     /// starts right after this signal.
     void runFinished(bool succeeded);

@@ -174,14 +174,22 @@ void RegressionData::clear()
     }
 }
 
-RegressionRunOutcome computeRegression(RegressionData input) noexcept
+RegressionRunOutcome computeRegression(RegressionData input,
+                                       const std::function<void(const QString&)>& stage) noexcept
 {
     RegressionRunOutcome out;
+    const auto tell = [&stage](const char* text) {
+        if (stage)
+            stage(QString::fromLatin1(text));
+    };
     try {
+        tell("pI - regression...");
         input.makePiRegression();
         requireFinite(input.pi, QStringLiteral("pI"));
+        tell("Mw - regression...");
         input.makeMwRegression();
         requireFinite(input.mw, QStringLiteral("MW"));
+        tell("further calculation...");
         input.makeRegressionLines();
         input.makeConfidencePredictionIntervalls();
         input.makeCorrelations();

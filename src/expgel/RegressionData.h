@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -109,7 +110,11 @@ struct RegressionRunOutcome {
 /// The computing part of a regression run on a state whose settings and landmarks are in
 /// place: both fits, the sampled curves, the bands and the correlations. A fit whose
 /// coefficients or fitted landmark positions are not finite numbers fails the run, as does any
-/// exception of the library. Never throws; pure, safe from any thread.
-[[nodiscard]] RegressionRunOutcome computeRegression(RegressionData input) noexcept;
+/// exception of the library. stage, when given, is told the name of each step as it begins
+/// ("pI - regression...", "Mw - regression...", "further calculation..."), on the calling
+/// thread. Never throws; safe from any thread.
+[[nodiscard]] RegressionRunOutcome
+computeRegression(RegressionData input,
+                  const std::function<void(const QString&)>& stage = {}) noexcept;
 
 } // namespace spotrix

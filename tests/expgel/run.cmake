@@ -1,1 +1,2 @@
 add_unit_test(RegressionBean_test expgel)
+add_unit_test(RegressionPanel_test expgel)
