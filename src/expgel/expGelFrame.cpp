@@ -5,9 +5,12 @@
 #include "expgel/GelImageFile.h"
 #include "expgel/GelSettingsDialog.h"
 #include "expgel/RegressionBean.h"
+#if __has_include("expgel/RegressionPanel.h")
 #include "expgel/RegressionPanel.h"
 #include "expgel/SpotImportDialog.h"
 #include "expgel/SpotPanel.h"
+#define SPOTRIX_HAS_REGRESSION_TAB 1
+#endif
 #include "expgel/Statusbar.h"
 #include "expgel/expGelPanel.h"
 #include "expgel/expGelPanelEvents.h"
@@ -32,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
@@ -72,15 +76,19 @@ expGelFrame* expGelFrame::create(GUIMaster& master, const QImage& image, QWidget
     return frame;
 }
 
-QImage expGelFrame::getGel(QWidget* parent)
+QString expGelFrame::chooseGelFile(QWidget* parent)
 {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format).toLower();
     const QString filter =
         QStringLiteral("all supported image formats (") + patterns.join(u' ') + u')';
-    const QString path =
-        prompter().chooseOpenFile(parent, QStringLiteral("Open"), QString(), {filter}, filter);
+    return prompter().chooseOpenFile(parent, QStringLiteral("Open"), QString(), {filter}, filter);
+}
+
+QImage expGelFrame::getGel(QWidget* parent)
+{
+    const QString path = chooseGelFile(parent);
     if (path.isEmpty())
         return {};
     return readGelImage(path).value_or(QImage());
@@ -90,7 +98,8 @@ expGelFrame::expGelFrame(GUIMaster& master, QWidget* parent)
     : QMainWindow(parent), master_(master), allproteins_(master.getAllProteins()),
       RegBean_(std::make_unique<RegressionBean>())
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+    // closing only hides the window: the main window keeps it, its image and its landmarks
+    // for the next project save
     setObjectName(QStringLiteral("expGelFrame"));
     setWindowTitle(QStringLiteral("Experimental 2D-Gel"));
     statusbar_ = new Statusbar(this);
@@ -103,13 +112,17 @@ expGelFrame::expGelFrame(GUIMaster& master, QWidget* parent)
     list_->setModel(sProteins_);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     proteinList_ = new extJList(&allproteins_, list_);
+    event_ = new expGelPanelEvents(*this, *RegBean_, statusbar_, this);
+#ifdef SPOTRIX_HAS_REGRESSION_TAB
     regPanel_ = new RegressionPanel(*this, *RegBean_, *statusbar_);
     spotPanel_ = new SpotPanel(*RegBean_);
-    event_ = new expGelPanelEvents(*this, *RegBean_, statusbar_, this);
     event_->setRunTrigger([panel = QPointer<RegressionPanel>(regPanel_)] {
         if (panel)
             panel->regressButton_actionPerformed(true);
     });
+#else
+    event_->setRunTrigger([this] { RegBean_->requestRun(RegressionSettings{}); });
+#endif
     expgel_ = new expGelPanel(event_, this, *RegBean_, statusbar_);
     rc_ph_ = new QLineEdit();
     rc_mw_ = new QLineEdit();
@@ -252,8 +265,10 @@ void expGelFrame::setupUi()
     tabs_ = new QTabWidget();
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->addTab(gelTab, QStringLiteral("Gel"));
+#ifdef SPOTRIX_HAS_REGRESSION_TAB
     tabs_->addTab(regPanel_, QStringLiteral("Regression"));
     tabs_->addTab(spotPanel_, QStringLiteral("Spots"));
+#endif
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("split"));
@@ -487,8 +502,10 @@ void expGelFrame::tb_import_actionPerformed()
         landmarks = std::make_shared<ProteinGroupElement>(QStringLiteral("landmarks"));
         groups.add(landmarks);
     }
+#ifdef SPOTRIX_HAS_REGRESSION_TAB
     SpotImportDialog d(this, master_.getAllProteins(), *RegBean_, *landmarks);
     d.exec();
+#endif
 }
 
 QList<ProteinPtr> expGelFrame::selectedProteins() const

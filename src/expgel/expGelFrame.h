@@ -46,6 +46,8 @@ public:
 
     /// Asks for an image file and reads it; none when cancelled or unreadable.
     [[nodiscard]] static QImage getGel(QWidget* parent);
+    /// Asks for an image file among the formats the image reader decodes; empty = cancelled.
+    [[nodiscard]] static QString chooseGelFile(QWidget* parent);
 
     [[nodiscard]] expGelPanel* getExpGelPanel() const { return expgel_; }
     [[nodiscard]] RegressionBean& bean() { return *RegBean_; }

@@ -88,7 +88,7 @@ void expGelPanel::setGelImage(const QImage& image)
     repaintPanel();
 }
 
-QList<Spot>& expGelPanel::getSpots()
+const QList<Spot>& expGelPanel::getSpots() const
 {
     return bean_.getLandmarks();
 }

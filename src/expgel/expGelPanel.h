@@ -58,7 +58,7 @@ public:
     [[nodiscard]] const QImage& getGelImage() const { return original_; }
     /// Hands in the landmarks of a restored project and fits the curves and correlations.
     void setSpots(const QList<Spot>& list);
-    [[nodiscard]] QList<Spot>& getSpots();
+    [[nodiscard]] const QList<Spot>& getSpots() const;
     void paintVirtualGel(bool b);
     void paintSpots(bool b);
     [[nodiscard]] bool isPaintVirtualGel() const { return paintvirt_; }

@@ -126,7 +126,7 @@ void expGelPanelEvents::addSpot(QPoint p, expGelPanel& panel)
 void expGelPanelEvents::delSpot(QPoint p, expGelPanel& panel)
 {
     const std::shared_ptr<ProteinGroupElement> group = landmarksGroup(master_.getGroups(), false);
-    QList<Spot>& spots = bean_.getLandmarks();
+    const QList<Spot> spots = bean_.getLandmarks();
     for (const Spot& s : spots) {
         const QPoint c = panel.getTransformedPoint(s);
         if (std::abs(c.x() - p.x()) < 5 && std::abs(c.y() - p.y()) < 5) {
