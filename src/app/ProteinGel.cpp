@@ -1,5 +1,7 @@
 #include "app/ProteinGel.h"
 
+#include "expgel/expGelFrame.h"
+#include "expgel/expGelPanel.h"
 #include "gel/ColorMap.h"
 #include "gui/AllProteinsGroup.h"
 #include "gui/ColorBar.h"
@@ -284,15 +286,18 @@ void ProteinGel::setSave(const MOXSave& snapshot)
         Proteins_->addAll(plotted);
     Proteins_->update();
     if (!snapshot.getImage().isNull()) {
-        // The experimental-gel window is not part of this program yet: its image and landmarks
-        // stay with the project, so that saving it again keeps them.
-        expImage_ = snapshot.getImage();
+        QList<Spot> spots;
         for (const IDSpot& s : snapshot.getSpots()) {
             try {
-                expSpots_.append(s.getSpot(list));
+                spots.append(s.getSpot(list));
             } catch (const std::exception& e) {
                 consoleLine(QStringLiteral("Spot not restored: ") + QString::fromUtf8(e.what()));
             }
+        }
+        expgelframe_ = expGelFrame::create(*this, snapshot.getImage(), this);
+        if (expgelframe_) {
+            expgelframe_->getExpGelPanel()->setSpots(spots);
+            addDialog(expgelframe_);
         }
     }
     gel_panel_->refresh();
@@ -301,10 +306,19 @@ void ProteinGel::setSave(const MOXSave& snapshot)
         listener_->operationFinished(QStringLiteral("MOXIMPORT"));
 }
 
+expGelFrame* ProteinGel::experimentalGel() const
+{
+    return expgelframe_.data();
+}
+
 void ProteinGel::clearExperimentalGel()
 {
-    expImage_ = QImage();
-    expSpots_.clear();
+    if (expgelframe_) {
+        removeDialog(expgelframe_);
+        expgelframe_->hide();
+        expgelframe_->deleteLater();
+        expgelframe_ = nullptr;
+    }
 }
 
 void ProteinGel::lockGUI(bool busy)

@@ -41,6 +41,7 @@ class GelPanelEvents;
 class PrintableGelPanel;
 class ProgressMonitor;
 class ProteinGelListener;
+class expGelFrame;
 class dockingPanel;
 class extJList;
 
@@ -157,6 +158,10 @@ public:
     /// Nothing to do: memory is given back as it is freed.
     void Menu_Tools_Memory_actionPerformed() {}
     void Dialog_Menu_actionPerformed(DialogMenu* entry);
+    /// Tools > "Matching Exp. and Virt. gel": opens the experimental gel over a chosen image.
+    void jMenuItem1_actionPerformed();
+    /// The experimental-gel window opened last (hidden after it was closed), or null.
+    [[nodiscard]] expGelFrame* experimentalGel() const;
 
     /// The proteins of the selected list rows, in row order, mapped through the sorted view.
     [[nodiscard]] QList<ProteinPtr> selectedProteins() const;
@@ -220,9 +225,9 @@ private:
     ProteinGelListener* listener_ = nullptr;
     QString proxy_;
     int proxy_port_ = 0;
-    // the image and landmarks of a restored project, kept for the next save
-    QImage expImage_;
-    QList<Spot> expSpots_;
+    // the experimental gel opened last: closing it only hides it, so that the next save still
+    // holds its image and landmarks
+    QPointer<expGelFrame> expgelframe_;
 
     QListView* proteinList_ = nullptr;
     extJList* proteinListPanel_ = nullptr;

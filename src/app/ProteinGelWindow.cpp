@@ -5,6 +5,9 @@
 #include "app/Axis_Setting.h"
 #include "app/StartWindow.h"
 #include "dialogs/ImportDialog.h"
+#include "expgel/GelImageFile.h"
+#include "expgel/expGelFrame.h"
+#include "expgel/expGelPanel.h"
 #include "gel/ColorMap.h"
 #include "gui/AllProteinsGroup.h"
 #include "gui/ColorBar.h"
@@ -234,7 +237,8 @@ void ProteinGel::buildMenus()
     addCommand(tools, "Menu_Tools_Signal", "Signal Peptides", "scissor-icon.gif", {});
     addCommand(tools, "Menu_Codon", "Codon Usage", "codon.gif", {});
     addCommand(tools, "Menu_Protein_Settings", "Protein Settings", "protein.gif", {});
-    addCommand(tools, "jMenuItem1", "Matching Exp. and Virt. gel", "matching.gif", {});
+    addCommand(tools, "jMenuItem1", "Matching Exp. and Virt. gel", "matching.gif",
+               [this] { jMenuItem1_actionPerformed(); });
 
     Menu_Window_ = bar->addMenu(QStringLiteral("Window"));
     Menu_Window_->setObjectName("Menu_Window");
@@ -577,16 +581,57 @@ void ProteinGel::Menu_Save_actionPerformed()
         retireJob(std::shared_ptr<BinarySave>(saver_.release()));
     // landmarks whose protein is no longer loaded are not written
     QList<Spot> spots;
-    for (const Spot& s : expSpots_)
-        if (!s.protein || allProteins_->contains(s.protein))
-            spots.append(s);
+    QImage expImage;
+    if (expgelframe_) {
+        expImage = expgelframe_->getExpGelPanel()->getGelImage();
+        for (const Spot& s : expgelframe_->getExpGelPanel()->getSpots())
+            if (!s.protein || allProteins_->contains(s.protein))
+                spots.append(s);
+    }
     saver_ = std::make_unique<BinarySave>(*group_, *allProteins_, *Proteins_,
-                                          expImage_.isNull() ? nullptr : &spots, expImage_,
+                                          expImage.isNull() ? nullptr : &spots, expImage,
                                           gel_panel_->getGelSettings());
     saver_->setFailureHandler([this](const QString& text, const QString& title) {
         prompter().message(this, text, title, Prompter::Kind::Error);
     });
     saver_->startExport(this, target, getProgressMonitor());
+}
+
+void ProteinGel::jMenuItem1_actionPerformed()
+{
+    if (expgelframe_ && expgelframe_->isVisible()) {
+        expgelframe_->showNormal();
+        expgelframe_->raise();
+        expgelframe_->activateWindow();
+        return;
+    }
+    if (allProteins_->isEmpty()) {
+        prompter().message(
+            this,
+            QStringLiteral(
+                "Please import a proteome first !\nProteomes can be imported via the open "
+                "menu (FASTA-, EMBL-, MOX-files) or via the XML-import function of "
+                "Spotrix (computer icon on toolbar)."),
+            QStringLiteral("Error"), Prompter::Kind::Error);
+        return;
+    }
+    const QString path = expGelFrame::chooseGelFile(this);
+    const std::optional<QImage> image = path.isEmpty() ? std::nullopt : readGelImage(path);
+    if (!image) {
+        prompter().message(this, QStringLiteral("Error loading image !"), QStringLiteral("Error"),
+                           Prompter::Kind::Error);
+        return;
+    }
+    if (expgelframe_) {
+        // the window opened last is replaced; it was closed already
+        removeDialog(expgelframe_);
+        expgelframe_->deleteLater();
+    }
+    expgelframe_ = expGelFrame::create(*this, *image, this);
+    if (!expgelframe_)
+        return;
+    expgelframe_->setWindowTitle(QFileInfo(path).fileName());
+    addDialog(expgelframe_);
 }
 
 void ProteinGel::button_print_actionPerformed()
