@@ -12,3 +12,7 @@ target_link_libraries(bench_support PUBLIC model benchmark::benchmark Qt6::Core 
 target_compile_definitions(bench_support PRIVATE
     SPOTRIX_SHARED_DATA="${SPOTRIX_SHARED_DATA}"
     SPOTRIX_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
+
+# The main() of the benchmarks that open windows.
+add_library(bench_app_support STATIC support/AppBenchMain.cpp)
+target_link_libraries(bench_app_support PUBLIC bench_support Qt6::Widgets)

@@ -35,9 +35,15 @@ void BM_HelixSearchProteome(benchmark::State& state)
     for (auto _ : state)
         fp.predictTMHelices();
     state.counters["windows"] = static_cast<double>(windows);
-    state.counters["windows/s"] = benchmark::Counter(static_cast<double>(windows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["windows/s"] = benchmark::Counter(static_cast<double>(windows),
+                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_HelixSearchProteome)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_HelixSearchProteome)
+    ->Arg(1)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 void BM_SignalPeptidesProteome(benchmark::State& state)
 {
@@ -51,8 +57,11 @@ void BM_SignalPeptidesProteome(benchmark::State& state)
         fp.predictSignalpeptides();
 }
 BENCHMARK(BM_SignalPeptidesProteome)
-    ->Arg(FeaturePredictor::GRAMP)->Arg(FeaturePredictor::GRAMN)->Arg(FeaturePredictor::EUKARYA)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(FeaturePredictor::GRAMP)
+    ->Arg(FeaturePredictor::GRAMN)
+    ->Arg(FeaturePredictor::EUKARYA)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -12,6 +12,8 @@
 #include "gui/PrintableGelPanel.h"
 #include "gui/RetiredJobs.h"
 #include "gui/gel.h"
+#include "support/BenchMain.h"
+#include "support/StallMeter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,26 +51,6 @@ QString unpacked(const QString& gz, const QString& target)
     gzclose(in);
     return target;
 }
-
-// Measures the longest gap between ticks of a fast GUI-thread timer.
-struct StallMeter {
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    StallMeter()
-    {
-        timer.setInterval(2);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
-        });
-        clock.start();
-        timer.start();
-    }
-};
 
 // The main window, noting when an import reaches it and when the gel paints after that.
 class TimedWindow final : public QObject {
@@ -135,7 +117,7 @@ void BM_ImportEcoliGenBankWithPredictions(benchmark::State& state)
             timed.imported = true;
             timed.handedOver = timed.clock.nsecsElapsed();
         });
-        StallMeter stall;
+        bench::StallMeter stall(2);
         QElapsedTimer job;
         job.start();
         timed.clock.start();
@@ -171,13 +153,5 @@ BENCHMARK(BM_ImportEcoliGenBankWithPredictions)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return spotrix::bench::runWithApplication(argc, argv);
 }

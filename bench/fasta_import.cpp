@@ -43,7 +43,7 @@ void BM_ImportJobProteome(benchmark::State& state)
         auto buffer = std::make_unique<QBuffer>();
         buffer->setData(text);
         spotrix::StandardImporter job(spotrix::FileType::Fasta, nullptr, std::move(buffer),
-            spotrix::SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION);
+                                      spotrix::SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION);
         job.run();
         benchmark::DoNotOptimize(job.getList().size());
     }

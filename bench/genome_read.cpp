@@ -22,14 +22,14 @@ namespace {
 // The genome files un-gzipped once into a scratch directory.
 QString genBankFile()
 {
-    return spotrix::bench::unpackedSharedData(QStringLiteral(
-        "genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz"));
+    return spotrix::bench::unpackedSharedData(
+        QStringLiteral("genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz"));
 }
 
 QString emblFile()
 {
-    return spotrix::bench::unpackedSharedData(QStringLiteral(
-        "genomes/ecoli-k12-mg1655/DERIVED_NC_000913.3.seqret-converted.embl.gz"));
+    return spotrix::bench::unpackedSharedData(
+        QStringLiteral("genomes/ecoli-k12-mg1655/DERIVED_NC_000913.3.seqret-converted.embl.gz"));
 }
 
 double peakRssMB()
@@ -39,8 +39,7 @@ double peakRssMB()
     return usage.ru_maxrss / 1024.0;
 }
 
-template <class Parser>
-void readGenome(benchmark::State& state, const QString& path)
+template <class Parser> void readGenome(benchmark::State& state, const QString& path)
 {
     if (spotrix::bench::skippedWithoutData(state, !path.isEmpty()))
         return;
@@ -87,7 +86,8 @@ void BM_CodonAdaptationIndex(benchmark::State& state)
     }
     for (auto _ : state) {
         spotrix::spotrixcodon::GlobalCAICalculation calculation(genes);
-        benchmark::DoNotOptimize(calculation.getGCAI(spotrix::spotrixcodon::GlobalCAICalculation::Prokaryote));
+        benchmark::DoNotOptimize(
+            calculation.getGCAI(spotrix::spotrixcodon::GlobalCAICalculation::Prokaryote));
     }
     state.counters["genes"] = double(genes.size());
 }

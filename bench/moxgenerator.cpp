@@ -32,13 +32,16 @@ struct Setup {
         in = root.filePath(QStringLiteral("in"));
         models = root.filePath(QStringLiteral("models"));
         const QDir source(QStringLiteral(SPOTRIX_SHARED_DATA "/proteomes/ncbi-18-organisms"));
-        const QStringList files = source.entryList({QStringLiteral("*.faa.gz")}, QDir::Files, QDir::Name);
+        const QStringList files =
+            source.entryList({QStringLiteral("*.faa.gz")}, QDir::Files, QDir::Name);
         for (const QString& name : files) {
-            if (!spotrix::bench::unpackTo(source.filePath(name), QDir(in).filePath(name.chopped(3))))
+            if (!spotrix::bench::unpackTo(source.filePath(name),
+                                          QDir(in).filePath(name.chopped(3))))
                 return;
         }
-        for (const QString& name : {spotrix::models::GramNegativeFile, spotrix::models::GramPositiveFile,
-                 spotrix::models::EukaryaFile, spotrix::models::HelixFile}) {
+        for (const QString& name :
+             {spotrix::models::GramNegativeFile, spotrix::models::GramPositiveFile,
+              spotrix::models::EukaryaFile, spotrix::models::HelixFile}) {
             QFile out(QDir(models).filePath(name));
             if (!out.open(QIODevice::WriteOnly))
                 return;
@@ -65,14 +68,15 @@ void runGenerator(benchmark::State& state, bool helices)
         std::ostringstream said;
         std::ostringstream errors;
         const spotrix::MOXExport::Console console{answers, said, errors};
-        const std::optional<QString> tmh = helices
-            ? std::optional<QString>(QDir(s.models).filePath(spotrix::models::HelixFile))
-            : std::nullopt;
-        const int status = spotrix::MOXExport::generateMOXData(s.in, out.path(), s.models,
-            spotrix::extProtein::AUTO, tmh, nullptr, console);
+        const std::optional<QString> tmh =
+            helices ? std::optional<QString>(QDir(s.models).filePath(spotrix::models::HelixFile))
+                    : std::nullopt;
+        const int status = spotrix::MOXExport::generateMOXData(
+            s.in, out.path(), s.models, spotrix::extProtein::AUTO, tmh, nullptr, console);
         if (status != 0)
             state.SkipWithError("the generator failed");
-        state.counters["proteins"] = spotrix::MOXExport::getSize(QDir(out.path()).filePath(QStringLiteral("MOX0000.mox")));
+        state.counters["proteins"] =
+            spotrix::MOXExport::getSize(QDir(out.path()).filePath(QStringLiteral("MOX0000.mox")));
     }
 }
 

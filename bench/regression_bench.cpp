@@ -55,9 +55,6 @@ BENCHMARK_CAPTURE(regressionRun, linear, RegressionModel::Linear, 0)->Arg(3)->Ar
 BENCHMARK_CAPTURE(regressionRun, logarithmic, RegressionModel::Logarithmic, 0)->Arg(3)->Arg(30);
 BENCHMARK_CAPTURE(regressionRun, exponential2, RegressionModel::Exponential2, 0)->Arg(30);
 BENCHMARK_CAPTURE(regressionRun, power, RegressionModel::Power, 0)->Arg(30);
-BENCHMARK_CAPTURE(regressionRun, cubic, RegressionModel::Polynomial, 3)
-    ->Arg(5)
-    ->Arg(30)
-    ->Arg(300);
+BENCHMARK_CAPTURE(regressionRun, cubic, RegressionModel::Polynomial, 3)->Arg(5)->Arg(30)->Arg(300);
 
 BENCHMARK_MAIN();

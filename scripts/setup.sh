@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Spotrix needs (only those missing), then configures and builds.
 # Usage: scripts/setup.sh [build-dir]   (default: build/ in the source tree)
+#        scripts/setup.sh --list        prints the package list and does nothing else
 set -euo pipefail
 
 src_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +16,11 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
 )
+
+if [ "${1:-}" = "--list" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,5 +4,7 @@ set -euo pipefail
 src_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${SPOTRIX_BUILD_DIR:-"$src_dir/build"}
 "$src_dir/scripts/setup.sh" "$build_dir"
+# a fresh machine must get from the set-up list everything this build used
+"$src_dir/scripts/check-packages.sh" "$build_dir"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600

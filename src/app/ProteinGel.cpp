@@ -10,6 +10,7 @@
 #include "gui/GelPanel.h"
 #include "gui/GelPanelEvents.h"
 #include "gui/GuiProgress.h"
+#include "gui/LookAndFeel.h"
 #include "gui/PrintableGelPanel.h"
 #include "gui/Prompter.h"
 #include "gui/RetiredJobs.h"
@@ -114,8 +115,13 @@ void ProteinGel::readSettings()
     if (settings->getRcout() && !settings->getRcout()->isEmpty())
         rcout = *settings->getRcout();
     if (settings->getLaf()) {
-        if (const std::optional<QString> style = knownStyle(*settings->getLaf()))
-            QApplication::setStyle(*style);
+        // our look-and-feel ids; a bare style name is what earlier versions wrote
+        std::optional<QString> id = lookAndFeelId(*settings->getLaf());
+        if (!id)
+            if (const std::optional<QString> style = knownStyle(*settings->getLaf()))
+                id = QStringLiteral("qt:") + *style;
+        if (id)
+            installLookAndFeel(*id);
         else
             consoleLine(QStringLiteral("Unknown look and feel in the settings: ") +
                         *settings->getLaf());
@@ -527,7 +533,7 @@ void ProteinGel::exit()
     ProteinGelSettings settings(QString(), QString(), gel_panel_->getGelSettings());
     settings.setRcin(rcin.isEmpty() ? QString() : QFileInfo(rcin).absoluteFilePath());
     settings.setRcout(rcout.isEmpty() ? QString() : QFileInfo(rcout).absoluteFilePath());
-    settings.setLaf(QApplication::style()->name());
+    settings.setLaf(currentLookAndFeel());
     if (!settings.writeXML())
         consoleLine(QStringLiteral("The settings could not be written to ") +
                     ProteinGelSettings::config_file);
@@ -615,9 +621,8 @@ void ProteinGel::proteinListClicked(Qt::MouseButton button, Qt::KeyboardModifier
 {
     if (button == Qt::RightButton && modifiers == Qt::NoModifier)
         showProteinMenu(proteinList_->viewport(), pos);
-    else if (doubleClick) {
-        // the protein information window belongs to a later part of the program
-    }
+    else if (doubleClick)
+        Menu_info_actionPerformed();
     markSelectedOnGel();
 }
 

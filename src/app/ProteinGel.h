@@ -39,6 +39,7 @@ class DialogMenu;
 class GelPanel;
 class GelPanelEvents;
 class PrintableGelPanel;
+class ProteinSettingDialog;
 class ProgressMonitor;
 class ProteinGelListener;
 class expGelFrame;
@@ -162,6 +163,17 @@ public:
     void jMenuItem1_actionPerformed();
     /// The experimental-gel window opened last (hidden after it was closed), or null.
     [[nodiscard]] expGelFrame* experimentalGel() const;
+    /// "New group" of the selected proteins (an empty list without a selection).
+    void Menu_group_actionPerformed();
+    /// The information window of the protein in the first selected row; nothing without one.
+    void Menu_info_actionPerformed();
+    void Menu_Export_actionPerformed();
+    void Menu_Settings_Gel_actionPerformed();
+    void Menu_lookandfeel_actionPerformed();
+    void Menu_Tools_Membrane_actionPerformed();
+    /// Also the "Protein Settings" command.
+    void Menu_Tools_Signal_actionPerformed();
+    void Menu_Codon_actionPerformed();
 
     /// The proteins of the selected list rows, in row order, mapped through the sorted view.
     [[nodiscard]] QList<ProteinPtr> selectedProteins() const;
@@ -203,6 +215,9 @@ private:
                             bool doubleClick);
     void markSelectedOnGel();
     void clearExperimentalGel();
+    void showProteinInfoWindow(const ProteinPtr& p);
+    /// Shows the kept protein settings dialog on the tab given (a ProteinSettingDialog selector).
+    void showProteinSettings(int tab);
     void setColoring(bool& flag, bool b, const std::function<void(bool)>& gelSwitch);
     QAction* addCommand(QMenu* menu, const QString& name, const QString& text, const QString& icon,
                         std::function<void()> command);
@@ -248,6 +263,7 @@ private:
     QLineEdit* mwField_ = nullptr;
     QLineEdit* organismField_ = nullptr;
     QList<QPointer<DialogMenu>> windows_;
+    QPointer<ProteinSettingDialog> sDialog_;
 
     struct ProjectLoadJob;
     std::shared_ptr<ProjectLoadJob> loader_;

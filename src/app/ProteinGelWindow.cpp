@@ -193,7 +193,8 @@ void ProteinGel::buildMenus()
     addCommand(import, "Menu_Import_PXML", "OperonixXML", "network.ico.gif", {});
     import->addSeparator();
     addCommand(import, "Menu_Array", "Array-Data", "microarray.gif", {});
-    QAction* exportAction = addCommand(file, "Menu_Export", "Export", "File-EXPORT.ico.gif", {});
+    QAction* exportAction = addCommand(file, "Menu_Export", "Export", "File-EXPORT.ico.gif",
+                                       [this] { Menu_Export_actionPerformed(); });
     exportAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
     file->addSeparator();
     QAction* print = addCommand(file, "Menu_Print", "Print", "printer.png",
@@ -211,7 +212,8 @@ void ProteinGel::buildMenus()
                                  [this] { Menu_remove_actionPerformed(); });
     remove->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
     remove->setToolTip(QStringLiteral("remove the selected proteins from the list"));
-    QAction* groupAction = addCommand(protein, "Menu_group", "Group", "Window-GROUP.ico.gif", {});
+    QAction* groupAction = addCommand(protein, "Menu_group", "Group", "Window-GROUP.ico.gif",
+                                      [this] { Menu_group_actionPerformed(); });
     groupAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_G));
     groupAction->setToolTip(QStringLiteral("group the selected proteins"));
     protein->addSeparator();
@@ -221,22 +223,29 @@ void ProteinGel::buildMenus()
     connect(menuShowName_, &QAction::triggered, this,
             [this](bool checked) { Menu_showname_actionPerformed(checked); });
     protein->addSeparator();
-    QAction* info = addCommand(protein, "Menu_info", "Info", "Protein-INFO.ico.gif", {});
+    QAction* info = addCommand(protein, "Menu_info", "Info", "Protein-INFO.ico.gif",
+                               [this] { Menu_info_actionPerformed(); });
     info->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     info->setToolTip(QStringLiteral("open the info window for the selected protein"));
 
     QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
-    addCommand(settings, "Menu_Settings_Gel", "Preferences...", "Settings-GEL.ico.gif", {});
+    addCommand(settings, "Menu_Settings_Gel", "Preferences...", "Settings-GEL.ico.gif",
+               [this] { Menu_Settings_Gel_actionPerformed(); });
     addCommand(settings, "Menu_Format", "Set pH/MW", "Tools.ico.gif",
                [this] { Menu_Format_actionPerformed(); });
-    addCommand(settings, "Menu_lookandfeel", "Set Look&&Feel", "setlookandfeel.ico.gif", {});
+    addCommand(settings, "Menu_lookandfeel", "Set Look&&Feel", "setlookandfeel.ico.gif",
+               [this] { Menu_lookandfeel_actionPerformed(); });
 
     QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
     addCommand(tools, "Menu_Window_Group", "Group-Window", "Window-GROUP.ico.gif", {});
-    addCommand(tools, "Menu_Tools_Membrane", "Membrane Proteins", "membrane.gif", {});
-    addCommand(tools, "Menu_Tools_Signal", "Signal Peptides", "scissor-icon.gif", {});
-    addCommand(tools, "Menu_Codon", "Codon Usage", "codon.gif", {});
-    addCommand(tools, "Menu_Protein_Settings", "Protein Settings", "protein.gif", {});
+    addCommand(tools, "Menu_Tools_Membrane", "Membrane Proteins", "membrane.gif",
+               [this] { Menu_Tools_Membrane_actionPerformed(); });
+    addCommand(tools, "Menu_Tools_Signal", "Signal Peptides", "scissor-icon.gif",
+               [this] { Menu_Tools_Signal_actionPerformed(); });
+    addCommand(tools, "Menu_Codon", "Codon Usage", "codon.gif",
+               [this] { Menu_Codon_actionPerformed(); });
+    addCommand(tools, "Menu_Protein_Settings", "Protein Settings", "protein.gif",
+               [this] { Menu_Tools_Signal_actionPerformed(); });
     addCommand(tools, "jMenuItem1", "Matching Exp. and Virt. gel", "matching.gif",
                [this] { jMenuItem1_actionPerformed(); });
 
@@ -288,8 +297,9 @@ void ProteinGel::buildProteinMenu()
     addCommand(Protein_Menu_, "Context_remove", "Remove", "cancel.ico.gif", [this] {
         Menu_remove_actionPerformed();
     })->setToolTip(QStringLiteral("remove the selected proteins from the list"));
-    addCommand(Protein_Menu_, "Context_group", "Group", "group.gif", {})
-        ->setToolTip(QStringLiteral("group the selected proteins"));
+    addCommand(Protein_Menu_, "Context_group", "Group", "group.gif", [this] {
+        Menu_group_actionPerformed();
+    })->setToolTip(QStringLiteral("group the selected proteins"));
     Protein_Menu_->addSeparator();
     contextShowName_ = addCommand(Protein_Menu_, "Context_showname", "Show Name", {}, {});
     contextShowName_->setEnabled(true);
@@ -297,8 +307,9 @@ void ProteinGel::buildProteinMenu()
     connect(contextShowName_, &QAction::triggered, this,
             [this](bool checked) { Menu_showname_actionPerformed(checked); });
     Protein_Menu_->addSeparator();
-    addCommand(Protein_Menu_, "Context_info", "Info", "Protein-INFO.ico.gif", {})
-        ->setToolTip(QStringLiteral("open the info window for the selected protein"));
+    addCommand(Protein_Menu_, "Context_info", "Info", "Protein-INFO.ico.gif", [this] {
+        Menu_info_actionPerformed();
+    })->setToolTip(QStringLiteral("open the info window for the selected protein"));
     Protein_Menu_->addSeparator();
     QMenu* view = Protein_Menu_->addMenu(QStringLiteral("View"));
     addCommand(view, "jMenuItem3", "short-name", {}, [this] { setViewField(0); });
@@ -330,8 +341,10 @@ void ProteinGel::buildToolBar()
     button("button_print", "printer.png", "Print created virtual 2D gel",
            [this] { button_print_actionPerformed(); });
     jToolBar1_->addWidget(gap(29, jToolBar1_));
-    button("button_info", "Protein-INFO.ico.gif", "Info about selected Protein", {});
-    button("button_group", "Window-GROUP.ico.gif", "Create new group from selected proteins", {});
+    button("button_info", "Protein-INFO.ico.gif", "Info about selected Protein",
+           [this] { Menu_info_actionPerformed(); });
+    button("button_group", "Window-GROUP.ico.gif", "Create new group from selected proteins",
+           [this] { Menu_group_actionPerformed(); });
     button("button_remove", "cancel.ico.gif", "Delete selected protein(s)",
            [this] { Menu_remove_actionPerformed(); });
     jToolBar1_->addWidget(gap(28, jToolBar1_));

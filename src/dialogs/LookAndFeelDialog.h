@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/LookAndFeel.h"
+#include "gui/LookAndFeel.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -20,6 +20,8 @@ DragDropProtList::DragDropProtList(QWidget* parent) : QListView(parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // every row is one line of text: the view need not lay out each of thousands of rows
+    setUniformItemSizes(true);
 }
 
 QList<ProteinPtr> DragDropProtList::selectedProteins() const

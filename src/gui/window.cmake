@@ -6,3 +6,6 @@ target_sources(gui PRIVATE
     RetiredJobs.cpp RetiredJobs.h
     dockingPanel.cpp dockingPanel.h
 )
+target_sources(gui PRIVATE
+    LookAndFeel.cpp LookAndFeel.h
+)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -23,13 +24,14 @@ namespace spotrix {
 namespace {
 
 /// Row of each letter of the 20-row form, in the form's order.
-constexpr std::array<int, 20> StandardRows = {'a' - 'a', 'c' - 'a', 'd' - 'a', 'e' - 'a',
-    'f' - 'a', 'g' - 'a', 'h' - 'a', 'i' - 'a', 'k' - 'a', 'l' - 'a', 'm' - 'a', 'n' - 'a',
-    'p' - 'a', 'q' - 'a', 'r' - 'a', 's' - 'a', 't' - 'a', 'v' - 'a', 'w' - 'a', 'y' - 'a'};
+constexpr std::array<int, 20> StandardRows = {
+    'a' - 'a', 'c' - 'a', 'd' - 'a', 'e' - 'a', 'f' - 'a', 'g' - 'a', 'h' - 'a',
+    'i' - 'a', 'k' - 'a', 'l' - 'a', 'm' - 'a', 'n' - 'a', 'p' - 'a', 'q' - 'a',
+    'r' - 'a', 's' - 'a', 't' - 'a', 'v' - 'a', 'w' - 'a', 'y' - 'a'};
 
 /// Letters that are no standard amino acid.
-constexpr std::array<int, 6> OtherRows = {
-    'b' - 'a', 'j' - 'a', 'o' - 'a', 'u' - 'a', 'x' - 'a', 'z' - 'a'};
+constexpr std::array<int, 6> OtherRows = {'b' - 'a', 'j' - 'a', 'o' - 'a',
+                                          'u' - 'a', 'x' - 'a', 'z' - 'a'};
 
 struct TableHolder {
     std::mutex mutex;
@@ -116,16 +118,18 @@ QList<RecalcInput> inputsOf(const QList<ProteinPtr>& proteins)
 
 /// Computes every protein against one table snapshot, reporting progress as it goes.
 QList<Recalculated> computeAll(const QList<RecalcInput>& inputs, ProgressMonitor* monitor,
-    ProgressBar* bar)
+                               ProgressBar* bar)
 {
     const auto table = IEPMWCalculator::table();
     if (monitor)
         monitor->setMaximum(int(inputs.size()) - 1);
     QList<Recalculated> results;
     results.reserve(inputs.size());
+    // a progress display redraws at every call it gets: report each hundredth and the end only
+    const qsizetype step = std::max<qsizetype>(1, inputs.size() / 100);
     for (qsizetype i = 0; i < inputs.size(); ++i) {
         results.append(recalculateOne(inputs.at(i), *table));
-        if (monitor)
+        if (monitor && (i % step == 0 || i == inputs.size() - 1))
             monitor->setProgress(int(i));
         if (bar)
             bar->setValue(bar->getValue() + 1);
@@ -134,7 +138,7 @@ QList<Recalculated> computeAll(const QList<RecalcInput>& inputs, ProgressMonitor
 }
 
 void applyAll(const QList<ProteinPtr>& proteins, const QList<RecalcInput>& inputs,
-    const QList<Recalculated>& results)
+              const QList<Recalculated>& results)
 {
     for (qsizetype i = 0; i < proteins.size(); ++i)
         apply(proteins.at(i), inputs.at(i), results.at(i));
@@ -280,8 +284,8 @@ private:
             const float e = r.basic ? r.pK - pH : pH - r.pK;
             const double exact = r.basic ? double(r.pK) - h : h - double(r.pK);
             float x = 0;
-            if (!usable || double(e) != exact
-                || !narrowIfClear(r.basic ? r.scale * down : up * r.scale, x))
+            if (!usable || double(e) != exact ||
+                !narrowIfClear(r.basic ? r.scale * down : up * r.scale, x))
                 x = pow10f(double(e));
             v[2 + 2 * k] = x;
             v[3 + 2 * k] = x + 1.0f;
@@ -389,9 +393,9 @@ bool IEPMWCalculator::setpKsMW(const std::vector<AminoAcidCells>& cells)
     AminoAcidTable next = *table();
     for (std::size_t k = 0; k < StandardRows.size(); ++k) {
         auto& row = next.AS[std::size_t(StandardRows[k])];
-        if (!parseNumberCell(cells[k][0], row[AminoAcidTable::Mass])
-            || !parseNumberCell(cells[k][1], row[AminoAcidTable::PK])
-            || !parseTypeCell(cells[k][2], row[AminoAcidTable::Type]))
+        if (!parseNumberCell(cells[k][0], row[AminoAcidTable::Mass]) ||
+            !parseNumberCell(cells[k][1], row[AminoAcidTable::PK]) ||
+            !parseTypeCell(cells[k][2], row[AminoAcidTable::Type]))
             return false;
     }
     for (const int r : OtherRows) {
@@ -486,8 +490,8 @@ float IEPMWCalculator::calcPi(const QString& sequence, const AminoAcidTable& tab
             pH = pH + step;
         }
         if (i > 1000) {
-            consoleLine(QStringLiteral("1000 iterations exceeded!\n tcharge=")
-                + numtext::floatText(q));
+            consoleLine(QStringLiteral("1000 iterations exceeded!\n tcharge=") +
+                        numtext::floatText(q));
             break;
         }
         ++i;
@@ -577,8 +581,8 @@ bool IEPMWCalculator::start(QObject* guiContext)
     simpleMaster* master = master_;
     auto monitor = monitor_;
     auto bar = pbar_;
-    job->worker = std::make_unique<WorkerThread>(QStringLiteral("Recalculating IEP/MW"),
-        [proteins, inputs, jobRef, master, monitor, bar] {
+    job->worker = std::make_unique<WorkerThread>(
+        QStringLiteral("Recalculating IEP/MW"), [proteins, inputs, jobRef, master, monitor, bar] {
             struct ClearFlag {
                 ~ClearFlag() { recalculating().store(false); }
             } clearOnExit;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace spotrix {
 
@@ -49,8 +50,8 @@ bool ProteinGroup::remove(const ProteinGroupElementPtr& g)
 void ProteinGroup::insert(int index, const ProteinGroupElementPtr& g)
 {
     if (index < 0 || index > groups_.size()) {
-        throw std::out_of_range("insert: index " + std::to_string(index)
-            + " outside a group set of " + std::to_string(groups_.size()));
+        throw std::out_of_range("insert: index " + std::to_string(index) +
+                                " outside a group set of " + std::to_string(groups_.size()));
     }
     groups_.insert(index, g);
 }
@@ -58,8 +59,8 @@ void ProteinGroup::insert(int index, const ProteinGroupElementPtr& g)
 ProteinGroupElementPtr ProteinGroup::removeAt(int index)
 {
     if (index < 0 || index >= groups_.size()) {
-        throw std::out_of_range("removeAt: index " + std::to_string(index)
-            + " outside a group set of " + std::to_string(groups_.size()));
+        throw std::out_of_range("removeAt: index " + std::to_string(index) +
+                                " outside a group set of " + std::to_string(groups_.size()));
     }
     return groups_.takeAt(index);
 }
@@ -72,8 +73,8 @@ void ProteinGroup::clearList()
 const ProteinGroupElementPtr& ProteinGroup::get(int index) const
 {
     if (index < 0 || index >= groups_.size()) {
-        throw std::out_of_range("get: index " + std::to_string(index) + " outside a group set of "
-            + std::to_string(groups_.size()));
+        throw std::out_of_range("get: index " + std::to_string(index) + " outside a group set of " +
+                                std::to_string(groups_.size()));
     }
     return groups_.at(index);
 }
@@ -117,7 +118,22 @@ void ProteinGroup::updateVisibleProteins()
                 working.removeOne(p);
         }
     }
-    std::stable_sort(working.begin(), working.end(), ProteinLess{});
+    // the order of Protein::compareTo, with each lower-cased name made once instead of at
+    // every comparison
+    struct Keyed {
+        QString key;
+        ProteinPtr protein;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(working.size()));
+    for (ProteinPtr& p : working)
+        keyed.push_back({p->getShortName().toLower(), std::move(p)});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        return a.key.compare(b.key, Qt::CaseSensitive) < 0;
+    });
+    working.clear();
+    for (Keyed& k : keyed)
+        working.append(std::move(k.protein));
     proteinPlot_->clearList();
     if (!working.isEmpty())
         proteinPlot_->addAll(working);

@@ -246,16 +246,16 @@ INSTANTIATE_TEST_SUITE_P(
         MenuEntry{"Menu_Load", "Load", QKeySequence(Qt::ALT | Qt::Key_L), true, nullptr},
         MenuEntry{"Menu_Save", "Save", QKeySequence(Qt::ALT | Qt::Key_S), true, nullptr},
         MenuEntry{"Menu_Import_PXML", "OperonixXML", {}, false, nullptr},
-        MenuEntry{"Menu_Export", "Export", QKeySequence(Qt::ALT | Qt::Key_E), false, nullptr},
+        MenuEntry{"Menu_Export", "Export", QKeySequence(Qt::ALT | Qt::Key_E), true, nullptr},
         MenuEntry{"Menu_Print", "Print", {}, true, "Print created virtual 2D gel"},
         MenuEntry{"Menu_remove", "Remove", QKeySequence(Qt::ALT | Qt::Key_R), true,
                   "remove the selected proteins from the list"},
-        MenuEntry{"Menu_group", "Group", QKeySequence(Qt::ALT | Qt::Key_G), false,
+        MenuEntry{"Menu_group", "Group", QKeySequence(Qt::ALT | Qt::Key_G), true,
                   "group the selected proteins"},
-        MenuEntry{"Menu_info", "Info", QKeySequence(Qt::ALT | Qt::Key_I), false,
+        MenuEntry{"Menu_info", "Info", QKeySequence(Qt::ALT | Qt::Key_I), true,
                   "open the info window for the selected protein"},
         MenuEntry{"Menu_Format", "Set pH/MW", {}, true, nullptr},
-        MenuEntry{"Menu_lookandfeel", "Set Look&&Feel", {}, false, nullptr},
+        MenuEntry{"Menu_lookandfeel", "Set Look&&Feel", {}, true, nullptr},
         MenuEntry{"jMenuItem1", "Matching Exp. and Virt. gel", {}, false, nullptr},
         MenuEntry{"menu_tour", "Spotrix-Tour", {}, true, "start the guided Spotrix-tour"},
         MenuEntry{"button_save", "", {}, true, "Save current data "},
@@ -509,7 +509,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, MainWindowIdleCommands,
                                          "Menu_Color_RED", "Menu_Color_Other", "Menu_showname",
                                          "Menu_Format", "button_new", "button_load", "button_save",
                                          "button_remove", "button_all", "jMenuItem4",
-                                         "Context_showname"));
+                                         "Context_showname", "Menu_info", "Context_info", "button_info",
+                                         "Menu_Export", "Menu_Settings_Gel", "Menu_lookandfeel"));
 
 TEST_F(MainWindow, ProjectReadBeforeANewProjectIsNotRestoredAfterIt)
 {

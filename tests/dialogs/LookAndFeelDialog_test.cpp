@@ -1,6 +1,6 @@
 #include "dialogs/LookAndFeelDialog.h"
 
-#include "dialogs/LookAndFeel.h"
+#include "gui/LookAndFeel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "dialogs/LookAndFeel.h"
+#include "gui/LookAndFeel.h"
 
 #include "model/Console.h"
 

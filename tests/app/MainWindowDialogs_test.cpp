@@ -1,0 +1,345 @@
+// The windows the main window opens, driven the way a user reaches them: through the menu,
+// toolbar and context-menu actions and by double clicks.
+
+#include "app/ProteinGel.h"
+
+#include "dialogs/CreateGroupDialog.h"
+#include "dialogs/Export_Dialog.h"
+#include "dialogs/LookAndFeelDialog.h"
+#include "dialogs/ProteinInfoDialog.h"
+#include "dialogs/ProteinSettingDialog.h"
+#include "dialogs/Settings_Dialog.h"
+#include "dialogs/pKsMWSettings.h"
+#include "gui/CombiListSorter.h"
+#include "gui/FakePrompter.h"
+#include "gui/LookAndFeel.h"
+#include "gui/ProteinFixtures.h"
+#include "io/ProteinImport.h"
+#include "model/IEPMWCalculator.h"
+#include "model/ProteinGroup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace spotrix;
+
+namespace {
+
+struct ListSource final : ProteinImport {
+    QList<ProteinPtr> list;
+    QList<ProteinPtr> getList() const override { return list; }
+};
+
+// The main window in a scratch working directory with three real-looking proteins.
+struct MainWindowDialogs : testing::Test {
+    QTemporaryDir dir;
+    QString oldDir = QDir::currentPath();
+    test::FakePrompter prompter;
+    std::unique_ptr<ProteinGel> window;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QDir::setCurrent(dir.path());
+        IEPMWCalculator::setTable(AminoAcidTable::initial());
+        window = makeWindow();
+        ListSource source;
+        for (const char* name : {"alpha", "beta", "gamma"}) {
+            ProteinPtr p = test::protein(QString::fromLatin1(name), 6.0f, 30000.0f);
+            p->setAAsequence(QStringLiteral("mkkllpaaaglllaaqpamadeklrrgsstv"));
+            p->recalculate();
+            source.list.append(p);
+        }
+        window->fireImport(source);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        IEPMWCalculator::setTable(AminoAcidTable::initial());
+        QDir::setCurrent(oldDir);
+    }
+    std::unique_ptr<ProteinGel> makeWindow()
+    {
+        auto w = std::make_unique<ProteinGel>();
+        w->setTerminator([](int) {});
+        w->resize(800, 600);
+        w->show();
+        return w;
+    }
+    void selectRow(int row)
+    {
+        QListView* list = window->getProteinList();
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect);
+    }
+    // Runs the action; a modal window it opens is handed to inspect and then closed.
+    QWidget* triggerModal(const QString& action, const std::function<void(QWidget*)>& inspect = {})
+    {
+        QWidget* seen = nullptr;
+        QTimer::singleShot(0, qApp, [&seen, inspect] {
+            seen = QApplication::activeModalWidget();
+            if (seen && inspect)
+                inspect(seen);
+            if (QWidget* still = QApplication::activeModalWidget())
+                still->close();
+        });
+        window->action(action)->trigger();
+        return seen;
+    }
+    template <class W> W* openWindow() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+};
+
+// ---- every window opens from each of its commands and closes again
+
+struct ModalCase {
+    const char* action;
+    const char* windowClass;
+    const char* title;
+};
+class ModalCommand : public MainWindowDialogs, public testing::WithParamInterface<ModalCase> {};
+
+TEST_P(ModalCommand, OpensItsDialogOverTheMainWindow)
+{
+    const ModalCase& c = GetParam();
+    QString className, title;
+    QWidget* parent = nullptr;
+    QWidget* seen = triggerModal(c.action, [&](QWidget* w) {
+        className = QString::fromLatin1(w->metaObject()->className());
+        title = w->windowTitle();
+        parent = w->parentWidget();
+    });
+    ASSERT_NE(seen, nullptr) << c.action;
+    EXPECT_EQ(className, c.windowClass);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(parent, window.get());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ModalCommand,
+    testing::Values(ModalCase{"Menu_Export", "spotrix::Export_Dialog", "Export"},
+                    ModalCase{"Menu_Settings_Gel", "spotrix::Settings_Dialog", "Gel Settings"},
+                    ModalCase{"Menu_lookandfeel", "spotrix::LookAndFeelDialog", "Look & Feel"}));
+
+struct SettingsTabCase {
+    const char* action;
+    int tab; // a selector of setActivePanel
+};
+class ProteinSettingsCommand : public MainWindowDialogs,
+                               public testing::WithParamInterface<SettingsTabCase> {};
+
+TEST_P(ProteinSettingsCommand, ShowsTheOneKeptDialogOnItsTab)
+{
+    window->action(GetParam().action)->trigger();
+    auto* dialog = openWindow<ProteinSettingDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Protein Settings");
+    EXPECT_FALSE(dialog->isModal());
+    ProteinSettingDialog reference;
+    reference.setActivePanel(GetParam().tab);
+    EXPECT_EQ(dialog->tabs()->currentIndex(), reference.tabs()->currentIndex());
+
+    // a second command shows the same dialog again
+    dialog->hide();
+    window->action(QStringLiteral("Menu_Tools_Membrane"))->trigger();
+    EXPECT_EQ(openWindow<ProteinSettingDialog>(), dialog);
+    dialog->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ProteinSettingsCommand,
+    testing::Values(SettingsTabCase{"Menu_Tools_Membrane", ProteinSettingDialog::MEMBRANE},
+                    SettingsTabCase{"Menu_Tools_Signal", ProteinSettingDialog::SIGNAL},
+                    SettingsTabCase{"Menu_Codon", ProteinSettingDialog::CAI},
+                    SettingsTabCase{"Menu_Protein_Settings", ProteinSettingDialog::SIGNAL}));
+
+class InfoCommand : public MainWindowDialogs, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InfoCommand, OpensTheInformationWindowOfTheSelectedProtein)
+{
+    selectRow(1);
+    const ProteinPtr shown = window->selectedProteins().first();
+    window->action(GetParam())->trigger();
+    auto* info = openWindow<ProteinInfoDialog>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getProtein(), shown);
+    EXPECT_EQ(info->windowTitle(), shown->getShortName());
+    EXPECT_FALSE(info->isModal());
+    info->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openWindow<ProteinInfoDialog>(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, InfoCommand,
+                         testing::Values("Menu_info", "Context_info", "button_info"));
+
+class GroupCommand : public MainWindowDialogs, public testing::WithParamInterface<const char*> {};
+
+TEST_P(GroupCommand, MakesAGroupOfTheSelectionUnderTheEnteredName)
+{
+    QListView* list = window->getProteinList();
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select);
+    list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select);
+    const QList<ProteinPtr> selected = window->selectedProteins();
+    window->action(GetParam())->trigger();
+    auto* dialog = openWindow<CreateGroupDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->proteins().size(), 2);
+    QTest::keyClicks(dialog->tf_groupname(), QStringLiteral("picked"));
+    QTest::mouseClick(dialog->Button_OK(), Qt::LeftButton);
+
+    ProteinGroupElementPtr made;
+    for (int i = 0; i < window->getGroups().size(); ++i)
+        if (window->getGroups().get(i)->getGroupName() == "picked")
+            made = window->getGroups().get(i);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->size(), 2);
+    EXPECT_EQ(made->get(0), selected[0]);
+    EXPECT_EQ(made->get(1), selected[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, GroupCommand,
+                         testing::Values("Menu_group", "Context_group", "button_group"));
+
+// ---- the roads through the windows
+
+TEST_F(MainWindowDialogs, DoubleClickedProteinIsEditedAndRecalculatedInItsInformationWindow)
+{
+    QListView* list = window->getProteinList();
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
+    auto* info = openWindow<ProteinInfoDialog>();
+    ASSERT_NE(info, nullptr);
+    const ProteinPtr p = info->getProtein();
+    EXPECT_EQ(p, window->selectedProteins().first());
+
+    auto* pI = info->findChild<QLineEdit*>(QStringLiteral("pinfo_iep"));
+    auto* mass = info->findChild<QLineEdit*>(QStringLiteral("pinfo_mass"));
+    const QString pIBefore = pI->text(), massBefore = mass->text();
+    auto* sequence = info->findChild<QTextEdit*>(QStringLiteral("sequence"));
+    sequence->setPlainText(QStringLiteral("kkkkkkkkkkrrrrrrrrrrhhhhh"));
+    prompter.answers = {QMessageBox::No}; // recalculate, but keep the stored sequence
+    QPushButton* recalculate = nullptr;
+    for (QPushButton* b : info->findChildren<QPushButton*>())
+        if (b->text() == "Recalculate pI/MW")
+            recalculate = b;
+    ASSERT_NE(recalculate, nullptr);
+    QTest::mouseClick(recalculate, Qt::LeftButton);
+    EXPECT_NE(pI->text(), pIBefore);
+    EXPECT_NE(mass->text(), massBefore);
+    EXPECT_GT(pI->text().toDouble(), 10.0); // a run of lysines and arginines is basic
+    info->close();
+}
+
+TEST_F(MainWindowDialogs, AminoAcidTableChangeRecalculatesEveryProteinOnce)
+{
+    window->action(QStringLiteral("Menu_Tools_Signal"))->trigger();
+    auto* dialog = openWindow<ProteinSettingDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->tabs()->setCurrentWidget(dialog->aminoAcidTab());
+    QTableWidget* table = dialog->aminoAcidTab()->table();
+    table->item(0, 1)->setText(QStringLiteral("100.5")); // the mass of alanine
+    QPushButton* apply = nullptr;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "Apply")
+            apply = b;
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!IEPMWCalculator::isRecalculating(), 10000);
+    QCoreApplication::processEvents();
+    for (const ProteinPtr& p : window->getAllProteins())
+        EXPECT_EQ(p->getMass(), IEPMWCalculator::calcMass(p->getAAsequence()));
+    EXPECT_LE(window->findChildren<QProgressDialog*>().size(), 1);
+    EXPECT_TRUE(prompter.calls.isEmpty());
+    dialog->close();
+}
+
+struct ExportCase {
+    int typeIndex;
+    const char* ending;
+    const char* format;
+};
+class GelExport : public MainWindowDialogs, public testing::WithParamInterface<ExportCase> {};
+
+TEST_P(GelExport, WritesTheGelImageAtTheChosenSize)
+{
+    const ExportCase& c = GetParam();
+    const QString base = dir.filePath(QStringLiteral("gel"));
+    triggerModal(QStringLiteral("Menu_Export"), [&](QWidget* w) {
+        auto* d = qobject_cast<Export_Dialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->image_type()->setCurrentIndex(c.typeIndex);
+        d->gel_x()->setText(QStringLiteral("420"));
+        d->gel_y()->setText(QStringLiteral("300"));
+        d->path()->setText(base);
+        d->Export_Button_actionPerformed();
+    });
+    QImageReader reader(base + QString::fromLatin1(c.ending));
+    EXPECT_EQ(reader.format(), QByteArray(c.format));
+    EXPECT_EQ(reader.read().size(), QSize(420, 300));
+    EXPECT_TRUE(prompter.calls.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GelExport,
+                         testing::Values(ExportCase{0, ".png", "png"},
+                                         ExportCase{1, ".jpg", "jpeg"}));
+
+TEST_F(MainWindowDialogs, ChosenLookIsRestoredAtTheNextStart)
+{
+    const QString before = currentLookAndFeel();
+    QString chosen;
+    triggerModal(QStringLiteral("Menu_lookandfeel"), [&chosen, before](QWidget* w) {
+        auto* d = qobject_cast<LookAndFeelDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        // a look other than the one in effect
+        for (int i = 0; i < d->Selector()->count(); ++i)
+            if (d->custom()[std::size_t(i)].id != before) {
+                d->Selector()->setCurrentIndex(i);
+                chosen = d->custom()[std::size_t(i)].id;
+                break;
+            }
+        d->OK_Button_actionPerformed();
+    });
+    ASSERT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(currentLookAndFeel(), chosen);
+
+    prompter.answers = {QMessageBox::Yes};
+    window->action(QStringLiteral("Menu_Quit"))->trigger(); // writes the settings file
+    window.reset();
+    installLookAndFeel(before);
+    ASSERT_EQ(currentLookAndFeel(), before);
+
+    window = makeWindow();
+    EXPECT_EQ(currentLookAndFeel(), chosen);
+    installLookAndFeel(before);
+}
+
+} // namespace
