@@ -47,8 +47,8 @@ QList<ArrayRow> rowsOf(const QStandardItemModel& m)
 
 ArrayDataImportDialog::ArrayDataImportDialog(GUIMaster& master, const QString& title, bool modal)
     : QDialog(master.getFrame()), master_(master), items_{Experiment1, Experiment2},
-      cb_experiment_(new QComboBox(this)), jTable1_(new QTableView(this)),
-      popup_(new QMenu(this)), b_ok_(new QPushButton(QStringLiteral("OK"), this)),
+      cb_experiment_(new QComboBox(this)), jTable1_(new QTableView(this)), popup_(new QMenu(this)),
+      b_ok_(new QPushButton(QStringLiteral("OK"), this)),
       stop_(std::make_shared<std::atomic<bool>>(false))
 {
     setObjectName(QStringLiteral("ArrayDataImportDialog"));
@@ -70,9 +70,8 @@ ArrayDataImportDialog::ArrayDataImportDialog(GUIMaster& master, const QString& t
             excel_->actionPerformed("Paste");
     });
     jTable1_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(jTable1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        popup_->popup(jTable1_->viewport()->mapToGlobal(pos));
-    });
+    connect(jTable1_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { popup_->popup(jTable1_->viewport()->mapToGlobal(pos)); });
     connect(cb_experiment_, &QComboBox::activated, this,
             [this] { cb_experiment_actionPerformed(); });
     connect(b_ok_, &QPushButton::clicked, this, [this] { jButton1_actionPerformed(); });
@@ -144,14 +143,15 @@ void ArrayDataImportDialog::jButton1_actionPerformed()
         [self, monitor, stop = stop_, tables = std::move(tables), targets = std::move(targets)] {
             std::vector<ArrayMatchResult> results;
             int offset = 0;
-            const auto cancelled = [monitor, stop] { return stop->load() || monitor->isCanceled(); };
+            const auto cancelled = [monitor, stop] {
+                return stop->load() || monitor->isCanceled();
+            };
             for (const Table& t : tables) {
                 // each experiment matches against the whole list: a protein takes one value per
                 // experiment
                 results.push_back(matchArrayRows(
                     t.key, t.rows, targets,
-                    [monitor, offset](int row) { monitor->setProgress(offset + row); },
-                    cancelled));
+                    [monitor, offset](int row) { monitor->setProgress(offset + row); }, cancelled));
                 offset += int(t.rows.size());
             }
             postToGui(self, [results = std::move(results)](ArrayDataImportDialog& d) mutable {
@@ -182,14 +182,14 @@ void ArrayDataImportDialog::finishImport(std::vector<ArrayMatchResult> results)
     // a cancelled import stores nothing at all
     if (!cancelled)
         for (const ArrayMatchResult& r : results)
-            for (const ArraySignal& s : r.signals)
+            for (const ArraySignal& s : r.values)
                 s.protein->setSignal(s.key, s.value);
     if (!cancelled)
         master_.gelRepaint();
     if (!refused.isEmpty()) {
         prompter().message(this,
-                           refused.join(QStringLiteral("\n"))
-                               + QStringLiteral("\nNothing of that experiment was imported."),
+                           refused.join(QStringLiteral("\n")) +
+                               QStringLiteral("\nNothing of that experiment was imported."),
                            windowTitle(), Prompter::Kind::Error);
     } else if (!cancelled) {
         hide();

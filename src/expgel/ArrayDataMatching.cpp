@@ -33,14 +33,14 @@ ArrayMatchResult matchArrayRows(const QString& key, const QList<ArrayRow>& rows,
     for (int i = 0; i < rows.size(); ++i) {
         if (cancelled && cancelled()) {
             result.cancelled = true;
-            result.signals.clear();
+            result.values.clear();
             return result;
         }
         const ArrayRow& row = rows[i];
         auto match = targets.end();
         for (auto t = targets.begin(); t != targets.end(); ++t)
-            if (contains(row.id, t->locusTag) || contains(row.id, t->shortName)
-                || contains(row.id, t->name)) {
+            if (contains(row.id, t->locusTag) || contains(row.id, t->shortName) ||
+                contains(row.id, t->name)) {
                 match = t;
                 break;
             }
@@ -51,12 +51,12 @@ ArrayMatchResult matchArrayRows(const QString& key, const QList<ArrayRow>& rows,
             const float value = text.trimmed().toFloat(&ok);
             if (!ok) {
                 // nothing of this table is stored: the import is all or nothing
-                result.signals.clear();
+                result.values.clear();
                 result.badRow = i;
                 result.badText = row.signal;
                 return result;
             }
-            result.signals.push_back({match->protein, key, value});
+            result.values.push_back({match->protein, key, value});
             targets.erase(match);
         } else {
             consoleLine(QStringLiteral("Nomatch found for:") + row.id);

@@ -38,7 +38,7 @@ struct ArraySignal {
 /// not a number, the failing row (0-based) and nothing to store.
 struct ArrayMatchResult {
     QString key;
-    std::vector<ArraySignal> signals;
+    std::vector<ArraySignal> values;
     std::optional<int> badRow;
     QString badText;
     bool cancelled = false;
@@ -50,8 +50,8 @@ struct ArrayMatchResult {
 /// row, whose locus tag, short name or name (tested in that order, skipping empty fields) the
 /// identifier contains, ignoring case; parses the signal with ',' read as '.'. Rows without a
 /// match are written as console lines "Nomatch found for:" + id, and every 50th row as
-/// "Processing: " + row. progress, when given, hears the row number; cancelled, when it answers true, ends the
-/// matching as cancelled. Safe on a worker: reads only its arguments.
+/// "Processing: " + row. progress, when given, hears the row number; cancelled, when it answers
+/// true, ends the matching as cancelled. Safe on a worker: reads only its arguments.
 [[nodiscard]] ArrayMatchResult matchArrayRows(const QString& key, const QList<ArrayRow>& rows,
                                               std::vector<ArrayMatchTarget> targets,
                                               const std::function<void(int)>& progress = {},

@@ -67,10 +67,10 @@ ArrayDataPanel::ArrayDataPanel(DesktopMaster& master, QWidget* parent)
 {
     setObjectName(QStringLiteral("ArrayDataPanel"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(experimentBox(this, QStringLiteral("Experiment 1"), l_color_e1_,
-                                    b_color_e1_, sl_trans_e1_, QStringLiteral("e1")));
-    layout->addWidget(experimentBox(this, QStringLiteral("Experiment 2"), l_color_e2_,
-                                    b_color_e2_, sl_trans_e2_, QStringLiteral("e2")));
+    layout->addWidget(experimentBox(this, QStringLiteral("Experiment 1"), l_color_e1_, b_color_e1_,
+                                    sl_trans_e1_, QStringLiteral("e1")));
+    layout->addWidget(experimentBox(this, QStringLiteral("Experiment 2"), l_color_e2_, b_color_e2_,
+                                    sl_trans_e2_, QStringLiteral("e2")));
     layout->addStretch(1);
     connect(b_color_e1_, &QPushButton::clicked, this, [this] { b_color_e1(); });
     connect(b_color_e2_, &QPushButton::clicked, this, [this] { b_color_e2_actionPerformed(); });
@@ -101,8 +101,8 @@ QColor ArrayDataPanel::colour(int experiment) const
 void ArrayDataPanel::setEnabled(bool b)
 {
     QWidget::setEnabled(b);
-    for (QWidget* w : std::initializer_list<QWidget*>{b_color_e1_, b_color_e2_, sl_trans_e1_,
-                                                      sl_trans_e2_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{b_color_e1_, b_color_e2_, sl_trans_e1_, sl_trans_e2_})
         w->setEnabled(b);
 }
 
