@@ -39,6 +39,7 @@ class DialogMenu;
 class GelPanel;
 class GelPanelEvents;
 class PrintableGelPanel;
+class ArrayDataImportDialog;
 class ProteinSettingDialog;
 class ProgressMonitor;
 class ProteinGelListener;
@@ -101,10 +102,10 @@ public:
     [[nodiscard]] bool isMembraneFunctionsActive() const { return membranecolorbarvisible_; }
     [[nodiscard]] bool isCAIFunctionsActive() const { return caicolorbarvisible_; }
     [[nodiscard]] ColorBar* getColorbar() const { return colorbar_; }
-    void setArrayExperiment1Parameter(const QColor& c, float transparency);
-    void setArrayExperiment2Parameter(const QColor& c, float transparency);
-    void setArrayExperiment1Enabled(bool b);
-    void setArrayExperiment2Enabled(bool b);
+    void setArrayExperiment1Parameter(const QColor& c, float transparency) override;
+    void setArrayExperiment2Parameter(const QColor& c, float transparency) override;
+    void setArrayExperiment1Enabled(bool b) override;
+    void setArrayExperiment2Enabled(bool b) override;
     void setArrayDataVisualisation(bool b) override;
     void setSpotSizeVisualisationMethod(short method, short baseSize) override;
     [[nodiscard]] short getSpotSizeVisualisationMethod() const override;
@@ -176,6 +177,8 @@ public:
     void jMenuItem1_actionPerformed();
     /// The experimental-gel window opened last (hidden after it was closed), or null.
     [[nodiscard]] expGelFrame* experimentalGel() const;
+    /// File > Import > "Array-Data": the array-data import dialog, made once and kept.
+    void Menu_Array_actionPerformed();
 
     /// The proteins of the selected list rows, in row order, mapped through the sorted view.
     [[nodiscard]] QList<ProteinPtr> selectedProteins() const;
@@ -266,6 +269,7 @@ private:
     QLineEdit* organismField_ = nullptr;
     QList<QPointer<DialogMenu>> windows_;
     QPointer<ProteinSettingDialog> sDialog_;
+    QPointer<ArrayDataImportDialog> arrayDialog_;
 
     struct ProjectLoadJob;
     std::shared_ptr<ProjectLoadJob> loader_;

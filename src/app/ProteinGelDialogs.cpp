@@ -8,6 +8,8 @@
 #include "dialogs/ProteinInfoDialog.h"
 #include "dialogs/ProteinSettingDialog.h"
 #include "dialogs/Settings_Dialog.h"
+#include "expgel/ArrayDataImportDialog.h"
+#include "expgel/ArrayDataPanel.h"
 #include "gui/PrintableGelPanel.h"
 
 #include <QScreen>
@@ -57,8 +59,10 @@ void ProteinGel::Menu_lookandfeel_actionPerformed()
 void ProteinGel::showProteinSettings(int tab)
 {
     // the one protein settings dialog is kept and shown again on the tab asked for
-    if (!sDialog_)
+    if (!sDialog_) {
         sDialog_ = new ProteinSettingDialog(QStringLiteral("Protein Settings"), false, this, this);
+        sDialog_->setArrayDataPanel(new ArrayDataPanel(*this));
+    }
     sDialog_->setActivePanel(tab);
     sDialog_->adjustSize();
     const QScreen* screen = this->screen();
@@ -82,6 +86,14 @@ void ProteinGel::Menu_Tools_Signal_actionPerformed()
 void ProteinGel::Menu_Codon_actionPerformed()
 {
     showProteinSettings(ProteinSettingDialog::CAI);
+}
+
+void ProteinGel::Menu_Array_actionPerformed()
+{
+    // made once and kept, so that the pasted tables are there at the next opening
+    if (!arrayDialog_)
+        arrayDialog_ = new ArrayDataImportDialog(*this, QStringLiteral("Array-Data Import"), true);
+    arrayDialog_->exec();
 }
 
 } // namespace spotrix

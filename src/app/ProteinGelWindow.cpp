@@ -192,7 +192,8 @@ void ProteinGel::buildMenus()
     import->setObjectName("Menu_Import");
     addCommand(import, "Menu_Import_PXML", "OperonixXML", "network.ico.gif", {});
     import->addSeparator();
-    addCommand(import, "Menu_Array", "Array-Data", "microarray.gif", {});
+    addCommand(import, "Menu_Array", "Array-Data", "microarray.gif",
+               [this] { Menu_Array_actionPerformed(); });
     QAction* exportAction = addCommand(file, "Menu_Export", "Export", "File-EXPORT.ico.gif",
                                        [this] { Menu_Export_actionPerformed(); });
     exportAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));

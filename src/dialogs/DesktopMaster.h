@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QColor;
 class QWidget;
 
 namespace spotrix {
@@ -23,6 +24,12 @@ public:
     /// A new group of the proteins, appended to the groups; the proteins join "all proteins".
     virtual void newGroup(const QString& name, const QList<ProteinPtr>& proteins) = 0;
     using ProteinSettingsMaster::newGroup;
+    /// Colour and opacity (0..1) of the signal ellipses of array experiment 1 or 2 on the gel.
+    virtual void setArrayExperiment1Parameter(const QColor& c, float transparency) = 0;
+    virtual void setArrayExperiment2Parameter(const QColor& c, float transparency) = 0;
+    /// Shows or hides the ellipses of array experiment 1 or 2.
+    virtual void setArrayExperiment1Enabled(bool b) = 0;
+    virtual void setArrayExperiment2Enabled(bool b) = 0;
 };
 
 } // namespace spotrix

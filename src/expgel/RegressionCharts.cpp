@@ -1,6 +1,7 @@
 #include "expgel/RegressionCharts.h"
 
 #include <QChart>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -17,6 +18,8 @@ namespace spotrix {
 namespace {
 
 constexpr double RangeMargin = 0.05;
+constexpr int LabelRole = 0x5107; // item data key marking the point labels
+const char* const LabelOwnerName = "pointLabels";
 const QColor PointColor(255, 0, 0);
 
 void hideLegendEntry(QChart& chart, QAbstractSeries* series)
@@ -105,6 +108,15 @@ AxisRange chartRange(const std::vector<const std::vector<double>*>& values, bool
     return {lo - half, hi + half};
 }
 
+QList<QGraphicsSimpleTextItem*> pointLabelsOf(const QChart& chart)
+{
+    QList<QGraphicsSimpleTextItem*> out;
+    for (QGraphicsItem* item : chart.childItems())
+        if (item->data(LabelRole).toBool())
+            out.append(static_cast<QGraphicsSimpleTextItem*>(item));
+    return out;
+}
+
 void drawRegressionChart(QChart& chart, const ChartContent& content)
 {
     chart.removeAllSeries();
@@ -131,14 +143,6 @@ void drawRegressionChart(QChart& chart, const ChartContent& content)
         s->attachAxis(yAxis);
     };
 
-    auto* points = new QScatterSeries;
-    points->setName(content.pointsName);
-    points->setMarkerSize(8);
-    points->setColor(PointColor);
-    points->setBorderColor(PointColor);
-    fill(*points, content.px, content.py);
-    attach(points);
-
     int position = 0;
     for (const ChartLine& line : content.lines) {
         auto* series = new QLineSeries;
@@ -150,29 +154,45 @@ void drawRegressionChart(QChart& chart, const ChartContent& content)
             hideLegendEntry(chart, series);
     }
 
-    // One invisible one-point series per landmark carries its name: a series has only one
-    // label format for all its points.
+    // the points go last so that the curve and the bands do not cover them
+    auto* points = new QScatterSeries;
+    points->setName(content.pointsName);
+    points->setMarkerSize(8);
+    points->setColor(PointColor);
+    points->setBorderColor(PointColor);
+    fill(*points, content.px, content.py);
+    attach(points);
+
+    // The names are text items on the chart, kept at their points whenever the plot area
+    // moves: a series has only one label format for all its points, and one series per point
+    // would cost a legend entry and a chart item each.
+    delete chart.findChild<QObject*>(LabelOwnerName, Qt::FindDirectChildrenOnly);
+    for (QGraphicsItem* item : chart.childItems())
+        if (item->data(LabelRole).toBool())
+            delete item;
+    auto* owner = new QObject(&chart);
+    owner->setObjectName(LabelOwnerName);
+    QList<QGraphicsSimpleTextItem*> labels;
     const size_t n = std::min(content.px.size(), content.py.size());
     for (size_t i = 0; i < n; ++i) {
         const QString label = content.labels.generateLabel(0, 0, int(i));
         if (label.isEmpty() || !std::isfinite(content.px[i]) || !std::isfinite(content.py[i]))
             continue;
-        auto* named = new QScatterSeries;
-        named->setObjectName(QStringLiteral("pointLabel"));
-        named->setMarkerSize(1);
-        named->setColor(Qt::transparent);
-        named->setBorderColor(Qt::transparent);
-        named->append(content.px[i], content.py[i]);
-        QString format = label;
-        // a name must not read as a label token such as "@xPoint"
-        format.replace(QLatin1Char('@'), QStringLiteral("@\u200B"));
-        named->setPointLabelsFormat(format);
-        named->setPointLabelsColor(Qt::black);
-        named->setPointLabelsClipping(false);
-        named->setPointLabelsVisible(content.showLabels);
-        attach(named);
-        hideLegendEntry(chart, named);
+        auto* text = new QGraphicsSimpleTextItem(label, &chart);
+        text->setData(LabelRole, true);
+        text->setData(LabelRole + 1, QPointF(content.px[i], content.py[i]));
+        text->setZValue(10);
+        text->setVisible(content.showLabels);
+        labels.append(text);
     }
+    const auto place = [&chart, points, labels] {
+        for (QGraphicsSimpleTextItem* text : labels) {
+            const QPointF at = chart.mapToPosition(text->data(LabelRole + 1).toPointF(), points);
+            text->setPos(at + QPointF(4, -text->boundingRect().height() - 2));
+        }
+    };
+    place();
+    QObject::connect(&chart, &QChart::plotAreaChanged, owner, place);
 }
 
 } // namespace spotrix

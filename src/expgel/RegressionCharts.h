@@ -3,6 +3,7 @@
 #include "expgel/MyXYLabelGenerator.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@
 
 QT_BEGIN_NAMESPACE
 class QChart;
+class QGraphicsSimpleTextItem;
 QT_END_NAMESPACE
 
 namespace spotrix {
@@ -52,8 +54,11 @@ struct AxisRange {
 [[nodiscard]] AxisRange chartRange(const std::vector<const std::vector<double>*>& values,
                                    bool includeZero);
 
-/// Replaces every series and axis of chart by the content. Points or line vertices that are
-/// not finite numbers are left out (a curve sampled outside its domain). GUI thread only.
+/// The point labels drawn by drawRegressionChart (text items on the chart), in point order.
+[[nodiscard]] QList<QGraphicsSimpleTextItem*> pointLabelsOf(const QChart& chart);
+
+/// Replaces every series, axis and point label of chart by the content. Points or line vertices
+/// that are not finite numbers are left out (a curve sampled outside its domain). GUI thread only.
 void drawRegressionChart(QChart& chart, const ChartContent& content);
 
 } // namespace spotrix

@@ -6,11 +6,8 @@
 #include "expgel/GelSettingsDialog.h"
 #include "expgel/RegressionBean.h"
 #include "expgel/RegressionPanel.h"
-#if __has_include("expgel/SpotPanel.h")
 #include "expgel/SpotImportDialog.h"
 #include "expgel/SpotPanel.h"
-#define SPOTRIX_HAS_SPOT_TAB 1
-#endif
 #include "expgel/Statusbar.h"
 #include "expgel/expGelPanel.h"
 #include "expgel/expGelPanelEvents.h"
@@ -114,9 +111,7 @@ expGelFrame::expGelFrame(GUIMaster& master, QWidget* parent)
     proteinList_ = new extJList(&allproteins_, list_);
     event_ = new expGelPanelEvents(*this, *RegBean_, statusbar_, this);
     regPanel_ = new RegressionPanel(*this, *RegBean_, *statusbar_);
-#ifdef SPOTRIX_HAS_SPOT_TAB
     spotPanel_ = new SpotPanel(*RegBean_);
-#endif
     event_->setRunTrigger([panel = QPointer<RegressionPanel>(regPanel_)] {
         if (panel)
             panel->regressButton_actionPerformed(true);
@@ -264,9 +259,7 @@ void expGelFrame::setupUi()
     tabs_->setObjectName(QStringLiteral("tabs"));
     tabs_->addTab(gelTab, QStringLiteral("Gel"));
     tabs_->addTab(regPanel_, QStringLiteral("Regression"));
-#ifdef SPOTRIX_HAS_SPOT_TAB
     tabs_->addTab(spotPanel_, QStringLiteral("Spots"));
-#endif
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setObjectName(QStringLiteral("split"));
@@ -500,10 +493,9 @@ void expGelFrame::tb_import_actionPerformed()
         landmarks = std::make_shared<ProteinGroupElement>(QStringLiteral("landmarks"));
         groups.add(landmarks);
     }
-#ifdef SPOTRIX_HAS_SPOT_TAB
-    SpotImportDialog d(this, master_.getAllProteins(), *RegBean_, landmarks.get());
-    d.exec();
-#endif
+    SpotImportDialog d(this, master_.getAllProteins(), *RegBean_, *landmarks);
+    if (d.exec() == QDialog::Accepted)
+        expgel_->repaintPanel();
 }
 
 QList<ProteinPtr> expGelFrame::selectedProteins() const

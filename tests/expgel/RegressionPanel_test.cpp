@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,19 +86,10 @@ QList<QLineSeries*> linesOf(QChart* chart)
     return out;
 }
 
-QList<QScatterSeries*> labelsOf(QChart* chart)
-{
-    QList<QScatterSeries*> out;
-    for (QAbstractSeries* s : chart->series())
-        if (s->objectName() == "pointLabel")
-            out.append(static_cast<QScatterSeries*>(s));
-    return out;
-}
-
 QScatterSeries* pointsOf(QChart* chart)
 {
     for (QAbstractSeries* s : chart->series())
-        if (s->type() == QAbstractSeries::SeriesTypeScatter && s->objectName() != "pointLabel")
+        if (s->type() == QAbstractSeries::SeriesTypeScatter)
             return static_cast<QScatterSeries*>(s);
     return nullptr;
 }
@@ -147,11 +139,18 @@ TEST(RegressionPanel, RunDrawsFourChartsWithCurveBandsAndNamedPoints)
     ASSERT_EQ(points->count(), 3);
     EXPECT_EQ(points->at(1), QPointF(6.0, 310.0));
     QStringList labels;
-    for (QScatterSeries* s : labelsOf(pi)) {
-        labels.append(s->pointLabelsFormat());
-        EXPECT_TRUE(s->pointLabelsVisible());
+    for (QGraphicsSimpleTextItem* t : pointLabelsOf(*pi)) {
+        labels.append(t->text());
+        EXPECT_TRUE(t->isVisible());
     }
     EXPECT_EQ(labels, QStringList({"alpha", "beta", "gamma"}));
+    // once laid out, each name sits just above and right of its point
+    (void)f.panel.grab();
+    const QPointF at = pi->mapToPosition(points->at(1), points);
+    const QPointF label = pointLabelsOf(*pi).at(1)->pos();
+    EXPECT_NEAR(label.x(), at.x() + 4, 1.0);
+    EXPECT_LT(label.y(), at.y());
+    EXPECT_GT(label.y(), at.y() - 30);
 
     const auto axisTitle = [](QChart* c, Qt::Orientation o) {
         return c->axes(o).first()->titleText();
@@ -195,8 +194,8 @@ TEST(RegressionPanel, UncheckedBoxesDropBandsAndNamesAtTheNextRun)
     EXPECT_EQ(lines[2]->name(), "prediction");
     for (RegressionPanel::Chart c :
          {RegressionPanel::Chart::PiRegression, RegressionPanel::Chart::PiCorrelation})
-        for (QScatterSeries* s : labelsOf(f.panel.chartView(c)->chart()))
-            EXPECT_FALSE(s->pointLabelsVisible());
+        for (QGraphicsSimpleTextItem* t : pointLabelsOf(*f.panel.chartView(c)->chart()))
+            EXPECT_FALSE(t->isVisible());
 }
 
 TEST(RegressionPanel, ControlsAreOffDuringARunAndTheProgressShows)

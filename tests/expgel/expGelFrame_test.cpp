@@ -8,14 +8,18 @@
 #include "gel/GelTestMaster.h"
 #include "gui/CombiListSorter.h"
 #include "gui/FakePrompter.h"
+#include "model/ProteinGroupElement.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QDialog>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,7 @@ TEST(expGelFrame, StartsInAddModeWithLandmarksShownAndNoCorrelation)
     auto* tabs = frame->findChild<QTabWidget*>(QStringLiteral("tabs"));
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Gel"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Regression"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Spots"));
     EXPECT_EQ(frame->getExpGelPanel()->getGelImage().size(), QSize(300, 200));
 }
 
@@ -194,6 +199,27 @@ TEST(expGelFrame, SettingsDialogIsMadeOnceAndReused)
     frame->button_settings_actionPerformed();
     EXPECT_EQ(frame->findChildren<GelSettingsDialog*>().size(), 1);
     EXPECT_TRUE(frame->findChild<GelSettingsDialog*>()->isVisible());
+}
+
+} // namespace
+} // namespace spotrix
+
+namespace spotrix {
+namespace {
+
+TEST(expGelFrame, TwoSpotImportsShareOneLandmarksGroup)
+{
+    test::GelTestMaster master;
+    const auto frame = openFrame(master);
+    for (int i = 0; i < 2; ++i) {
+        QTimer::singleShot(0, frame.get(), [] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        frame->tb_import_actionPerformed();
+    }
+    ASSERT_EQ(master.getGroups().size(), 1);
+    EXPECT_EQ(master.getGroups().get(0)->getGroupName(), QStringLiteral("landmarks"));
 }
 
 } // namespace

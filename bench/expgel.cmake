@@ -1,0 +1,1 @@
+add_spotrix_bench(expgel_run_bench expgel bench_app_support)

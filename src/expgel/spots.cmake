@@ -1,0 +1,5 @@
+# The landmark table and the spot import.
+target_sources(expgel PRIVATE
+    ProteinMatching.cpp ProteinMatching.h
+    SpotImportDialog.cpp SpotImportDialog.h
+    SpotPanel.cpp SpotPanel.h)

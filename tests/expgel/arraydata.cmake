@@ -1,0 +1,3 @@
+add_unit_test(ArrayDataImportDialog_test expgel)
+add_unit_test(ArrayDataMatching_test expgel)
+add_unit_test(ArrayDataPanel_test expgel)
