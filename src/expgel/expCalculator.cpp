@@ -28,6 +28,12 @@ double inverse(const QString& method, const std::vector<double>& c, double v)
 
 expCalculator::expCalculator(const RegressionBean& bean) : bean_(bean) {}
 
+bool expCalculator::placesProteins() const
+{
+    return bean_.piRegression() && bean_.mwRegression() && !bean_.getPiCoefficients().empty() &&
+           !bean_.getMwCoefficients().empty();
+}
+
 double expCalculator::pHAt(double x) const
 {
     return inverse(bean_.getPiMethod(), bean_.getPiCoefficients(), x);

@@ -21,6 +21,8 @@ public:
     /// Image pixel of a protein (each coordinate rounded half up; not-a-number gives 0).
     [[nodiscard]] QPoint getPosition(float pI, float lnMW) const override;
 
+    /// Both curves are fitted and usable: only then do proteins have a place on the image.
+    [[nodiscard]] bool placesProteins() const;
     /// The inverse curves in double precision (pH; MW in Da).
     [[nodiscard]] double pHAt(double x) const;
     [[nodiscard]] double massAt(double y) const;

@@ -35,6 +35,13 @@ QPoint extendedGel::inverseTransformSpot(int x, int y) const
     return invertible ? screenPoint(inverse, x, y) : QPoint(x, y);
 }
 
+QList<ProteinPtr> extendedGel::getSelectedProteins(QPoint centre, double radius) const
+{
+    if (!calculator_->placesProteins())
+        return {};
+    return GelView::getSelectedProteins(centre, radius);
+}
+
 float extendedGel::getPh(int x) const
 {
     return calculator_->getpH(x == 0 ? 1 : x);

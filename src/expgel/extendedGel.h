@@ -27,6 +27,12 @@ public:
     /// MW (Da) at image row y (0 is read as 1).
     [[nodiscard]] float getMass(int y) const override;
 
+    /// As the gel's, but empty before both curves are fitted: every protein would otherwise
+    /// sit at the image's corner and be caught there.
+    [[nodiscard]] QList<ProteinPtr> getSelectedProteins(QPoint centre,
+                                                        double radius) const override;
+    using GelView::getSelectedProteins;
+
     [[nodiscard]] const expCalculator& calculator() const { return *calculator_; }
 
 private:

@@ -164,6 +164,21 @@ TEST(expGelPanelEvents, ShortDragOnlyRepaints)
     }
 }
 
+TEST(expGelPanelEvents, IdentificationThatCatchesNothingAsksNothing)
+{
+    EventsFixture f;
+    test::FakePrompter prompter;
+    f.master.add(5.0f, 30000.0f);
+    f.events.setMode(expGelPanelEvents::IDENTIFY);
+    f.drag(QPoint(100, 100), QPoint(130, 100));
+    EXPECT_TRUE(prompter.calls.isEmpty());
+    // before a fit no protein has a place, not even at the image's corner
+    f.drag(QPoint(0, 0), QPoint(30, 0));
+    EXPECT_TRUE(prompter.calls.isEmpty());
+    EXPECT_TRUE(f.events.getList().isEmpty());
+    EXPECT_EQ(f.master.imports, 0);
+}
+
 TEST(expGelPanelEvents, ZoomDragTowardsTheUpperLeftZoomsIntoThatRectangle)
 {
     EventsFixture f;
