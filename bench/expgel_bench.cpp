@@ -13,7 +13,6 @@
 
 #include "support/BenchData.h"
 #include "support/BenchMain.h"
-#include "support/TestPaths.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -54,10 +53,6 @@ const QList<ProteinPtr>& ecoli()
 {
     static const QList<ProteinPtr> list = [] {
         QByteArray text = bench::readSharedData(bench::EcoliProteome);
-        // a checkout outside the usual layout names the data sets' folder itself
-        if (const QString dir = qEnvironmentVariable("SPOTRIX_SHARED_DATA_DIR");
-            text.isEmpty() && !dir.isEmpty())
-            text = test::readFileMaybeGzipped(dir + u'/' + bench::EcoliProteome);
         QBuffer buffer(&text);
         buffer.open(QIODevice::ReadOnly);
         return text.isEmpty() ? QList<ProteinPtr>()
