@@ -204,6 +204,9 @@ void expGelFrame::setupUi()
     exportAction->setToolTip(QStringLiteral("Export screen file "));
     connect(exportAction, &QAction::triggered, this, [this] { jButton1_actionPerformed(); });
     bar->addAction(exportAction);
+    for (QAction* a : bar->actions())
+        if (QWidget* button = bar->widgetForAction(a); button && !a->icon().isNull())
+            button->setContentsMargins(2, 2, 2, 2);
 
     // left: the protein list and the protein information
     auto* left = new QWidget();
