@@ -208,12 +208,6 @@ void RegressionPanel::buildControls()
     grid->addWidget(controls, 0, 0, Qt::AlignTop);
     grid->addWidget(chartCell_, 0, 1);
     grid->setColumnStretch(1, 1);
-
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("regressionProgress"));
-    progress_->setRange(0, 0);
-    progress_->setTextVisible(true);
-    progress_->hide();
 }
 
 QString RegressionPanel::format(double value, const QString& pattern)
@@ -260,13 +254,21 @@ void RegressionPanel::runStarted()
 {
     statusbar_.clear();
     setButtonsEnabled(false);
+    // the status bar owns the bar once it shows it; make a new one if the bar has gone
+    if (!progress_) {
+        progress_ = new QProgressBar(this);
+        progress_->setObjectName(QStringLiteral("regressionProgress"));
+        progress_->setRange(0, 0);
+        progress_->setTextVisible(true);
+    }
     progress_->setFormat(QStringLiteral("preparing regression..."));
     statusbar_.setCentre(progress_);
 }
 
 void RegressionPanel::runProgress(const QString& text)
 {
-    progress_->setFormat(text);
+    if (progress_)
+        progress_->setFormat(text);
 }
 
 void RegressionPanel::runEnded(bool succeeded)
@@ -335,16 +337,20 @@ void RegressionPanel::drawCharts()
     const auto draw = [this](Chart which, const ChartContent& c) {
         drawRegressionChart(*views_[int(which)]->chart(), c);
     };
-    progress_->setFormat(QStringLiteral("drawing pI regression diagram..."));
+    const auto stage = [this](const char* text) {
+        if (progress_)
+            progress_->setFormat(QString::fromLatin1(text));
+    };
+    stage("drawing pI regression diagram...");
     draw(Chart::PiRegression,
          regression(d.pi, "pI regression", "pI values", "x coordinates", "pi vs. x"));
-    progress_->setFormat(QStringLiteral("drawing Mw regression diagram..."));
+    stage("drawing Mw regression diagram...");
     draw(Chart::MwRegression,
          regression(d.mw, "MW regression", "Mw values", "y coordinates", "mw vs. y"));
-    progress_->setFormat(QStringLiteral("drawing pI correlation diagram..."));
+    stage("drawing pI correlation diagram...");
     draw(Chart::PiCorrelation, correlation(d.pi, "pI correlation", "x coordinates",
                                            "x coordinates after regression", "x vs. x regression"));
-    progress_->setFormat(QStringLiteral("drawing MW correlation diagram..."));
+    stage("drawing MW correlation diagram...");
     draw(Chart::MwCorrelation, correlation(d.mw, "MW correlation", "y coordinates",
                                            "y coordinates after regression", "y vs. y regression"));
 }

@@ -2,6 +2,8 @@
 
 #include "expgel/MyXYLabelGenerator.h"
 
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 #include <QWidget>
 
@@ -11,7 +13,6 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
@@ -97,7 +98,7 @@ private:
     QPushButton* modeButton_ = nullptr;      // "show correlation" / "show regression"
     QStackedWidget* chartCell_ = nullptr;
     QLabel* noChartLabel_ = nullptr;
-    QProgressBar* progress_ = nullptr;
+    QPointer<QProgressBar> progress_; // lent to the status bar during a run
     std::array<QChartView*, 4> views_{};
 };
 
