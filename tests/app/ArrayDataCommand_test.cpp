@@ -6,12 +6,18 @@
 #include "dialogs/ProteinSettingDialog.h"
 #include "expgel/ArrayDataImportDialog.h"
 #include "expgel/ArrayDataPanel.h"
+#include "gel/GelView.h"
 #include "gui/FakePrompter.h"
+#include "gui/PrintableGelPanel.h"
+#include "gui/gel.h"
+#include "io/ProteinImport.h"
 #include "model/IEPMWCalculator.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -22,6 +28,11 @@
 using namespace spotrix;
 
 namespace {
+
+struct ListSource final : ProteinImport {
+    QList<ProteinPtr> list;
+    QList<ProteinPtr> getList() const override { return list; }
+};
 
 struct ArrayDataCommand : testing::Test {
     QTemporaryDir dir;
@@ -82,6 +93,54 @@ TEST_F(ArrayDataCommand, ProteinSettingsCarryTheArrayDataTab)
     auto* panel = qobject_cast<ArrayDataPanel*>(settings->getArrayDataPanel());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(settings->tabs()->tabText(settings->tabs()->indexOf(panel)), "Array Data");
+    settings->close();
+}
+
+// Pasted signals reach the proteins, and the settings tab turns them into shaded spots.
+TEST_F(ArrayDataCommand, ImportedSignalsShadeTheGelOnceApplied)
+{
+    ListSource source;
+    for (const char* locus : {"b0001", "b0002", "b0003"}) {
+        auto p = std::make_shared<Protein>(QString::fromLatin1(locus), QStringLiteral("mkv"));
+        p->setLocusTag(QString::fromLatin1(locus));
+        source.list.append(p);
+    }
+    window->fireImport(source);
+
+    QTimer::singleShot(0, qApp, [] {
+        auto* d = qobject_cast<ArrayDataImportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QStandardItemModel* m = d->experimentModel(1);
+        m->setRowCount(3);
+        const char* rows[][2] = {{"b0001", "1"}, {"b0002", "2,5"}, {"b0003", "10"}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 2; ++c)
+                m->setItem(r, c, new QStandardItem(QString::fromLatin1(rows[r][c])));
+        d->findChild<QPushButton*>("b_ok")->click(); // the dialog hides when the import is done
+    });
+    window->action("Menu_Array")->trigger();
+    EXPECT_FLOAT_EQ(source.list[1]->getSignal(ArrayDataImportDialog::Experiment1), 2.5f);
+
+    window->action("Menu_Protein_Settings")->trigger();
+    ProteinSettingDialog* settings = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ProteinSettingDialog*>(w); d && d->isVisible())
+            settings = d;
+    ASSERT_NE(settings, nullptr);
+    auto* panel = qobject_cast<ArrayDataPanel*>(settings->getArrayDataPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(settings->tabs()->isTabEnabled(settings->tabs()->indexOf(panel)));
+    prompter.colors.push_back(QColor(Qt::red));
+    panel->b_color_e1();
+    settings->Apply_actionPerformed();
+
+    const gel* g = window->gelPanel()->getGel();
+    EXPECT_TRUE(g->isEnableE1());
+    EXPECT_EQ(g->getSpotcolor_e1(), QColor(Qt::red));
+    EXPECT_FLOAT_EQ(g->getTransparency_e1(), 0.5f);
+    // the spot grows with the signal
+    EXPECT_LT(g->getSignalVisualisationFactor(*source.list[0], ArrayExperiment1Key),
+              g->getSignalVisualisationFactor(*source.list[2], ArrayExperiment1Key));
     settings->close();
 }
 
