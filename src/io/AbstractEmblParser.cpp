@@ -2,7 +2,6 @@
 
 #include "io/FlatFileSyntax.h"
 #include "io/TextLineReader.h"
-#include "model/Console.h"
 #include "model/Errors.h"
 #include "model/extProtein.h"
 
@@ -44,8 +43,7 @@ void AbstractEmblParser::finishQualifier()
         if (brace >= 0)
             value_.truncate(brace);
     }
-    if (value_.isEmpty())
-        consoleLine(QStringLiteral("Error in EMBL-file ! Line: ") + QString::number(lineNumber_));
+    // a flag qualifier (/pseudo) or an empty value (/note="") is valid and passes as empty
     const QString name = *qualifierName_;
     const QString value = flatfile::trimmed(value_);
     qualifierName_.reset();
@@ -132,8 +130,8 @@ void AbstractEmblParser::startParsing()
             QStringView value = qualifier->value;
             // an opening quote is still there only when the value goes on over further lines
             const qsizetype equals = line.indexOf(QLatin1Char('='));
-            const bool quoted = equals >= 0 && equals + 1 < line.size() &&
-                                line.at(equals + 1) == QLatin1Char('"');
+            const bool quoted =
+                equals >= 0 && equals + 1 < line.size() && line.at(equals + 1) == QLatin1Char('"');
             valueClosed_ = quoted && !value.startsWith(QLatin1Char('"'));
             if (value.startsWith(QLatin1Char('"')))
                 value = value.sliced(1);

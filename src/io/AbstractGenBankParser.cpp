@@ -30,8 +30,8 @@ void AbstractGenBankParser::finishQualifier()
     if (!qualifierPending_)
         return;
     QString value = value_;
-    if (valueSpansLines_ && value.size() >= 2 && value.startsWith(QLatin1Char('"'))
-        && value.endsWith(QLatin1Char('"'))) {
+    if (valueSpansLines_ && value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+        value.endsWith(QLatin1Char('"'))) {
         value.chop(1);
         value.remove(0, 1);
     }
@@ -51,6 +51,7 @@ void AbstractGenBankParser::startParsing()
     DnaScratchFile* const dna = keptDNA();
     loci_.clear();
     record_ = 0;
+    endedInsideRecord_ = false;
     qualifierPending_ = false;
     valueSpansLines_ = false;
     qualifierName_.clear();
@@ -63,6 +64,7 @@ void AbstractGenBankParser::startParsing()
     bool locationOpen = false;
     bool inSequence = false;
     bool seenLocus = false;
+    bool recordOpen = false;
     QString recordKey;
 
     const auto finishFeature = [&] {
@@ -82,6 +84,7 @@ void AbstractGenBankParser::startParsing()
             // where the next one begins
             if (flatfile::holdsEndMarker(line)) {
                 inSequence = false;
+                recordOpen = false;
                 if (dna)
                     dna->endBlock();
                 continue;
@@ -100,7 +103,17 @@ void AbstractGenBankParser::startParsing()
             if (seenLocus)
                 ++record_;
             seenLocus = true;
+            recordOpen = true;
             recordKey.clear();
+        }
+
+        if (line.startsWith(QLatin1StringView("//"))) {
+            // a record without a sequence block ends here as well
+            finishQualifier();
+            finishFeature();
+            key.reset();
+            recordOpen = false;
+            continue;
         }
 
         if (const auto text = flatfile::genBankOrganism(line)) {
@@ -117,8 +130,8 @@ void AbstractGenBankParser::startParsing()
             finishFeature();
             key.reset();
             inSequence = true;
-            if (dna && dna->beginBlock(record_) && !recordKey.isEmpty()
-                && !loci_.contains(recordKey))
+            if (dna && dna->beginBlock(record_) && !recordKey.isEmpty() &&
+                !loci_.contains(recordKey))
                 loci_.insert(recordKey, record_);
             continue;
         }
@@ -160,6 +173,15 @@ void AbstractGenBankParser::startParsing()
         }
     }
 
+    if (recordOpen) {
+        // cut off: a value may have lost its end, so the open feature is dropped
+        endedInsideRecord_ = true;
+        qualifierPending_ = false;
+        valueSpansLines_ = false;
+        qualifierName_.clear();
+        value_.clear();
+        key.reset();
+    }
     finishQualifier();
     finishFeature();
     if (dna)
@@ -172,7 +194,7 @@ QString AbstractGenBankParser::cutDNA(int record, qint64 start, qint64 stop, boo
 }
 
 QString AbstractGenBankParser::getDNASequence(const QString& locus, qint64 start, qint64 stop,
-    bool complement)
+                                              bool complement)
 {
     const auto it = loci_.constFind(locus);
     if (it == loci_.cend())

@@ -40,7 +40,12 @@ public:
     /// DNA kept.
     /// @throws FormatError when there is no such record or the bases lie outside it.
     [[nodiscard]] QString getDNASequence(const QString& locus, qint64 start, qint64 stop,
-        bool complement);
+                                         bool complement);
+
+    /// Whether the last parse ended inside a record (after its LOCUS line, before its "//"):
+    /// the source was cut off. The feature still open at the cut was not reported, since its
+    /// qualifiers may have lost their ends.
+    [[nodiscard]] bool endedInsideRecord() const { return endedInsideRecord_; }
 
 protected:
     virtual void startFeature(const QString& key, const QString& location) = 0;
@@ -56,10 +61,11 @@ protected:
 private:
     void finishQualifier();
 
-    QHash<QString, int> loci_;             // first accession -> record
+    QHash<QString, int> loci_; // first accession -> record
 
     // parse state
     int record_ = 0;
+    bool endedInsideRecord_ = false;
     bool qualifierPending_ = false;
     bool valueSpansLines_ = false;
     QString qualifierName_;

@@ -49,7 +49,7 @@ void EmblProteinParser::start()
         const QString description = QString::fromUtf8(e.what());
         if (acceptor_)
             acceptor_->showError(QStringLiteral("Error reading EMBL-file: ") + description,
-                QStringLiteral("IO-Error"));
+                                 QStringLiteral("IO-Error"));
         else
             consoleLine(QStringLiteral("IOException: ") + description);
     }
@@ -98,11 +98,13 @@ void EmblProteinParser::element(const QString& name, const QString& value)
         if (shortName_.isEmpty() && !prot_->getName().isEmpty())
             setShortName(value);
     } else if (name == QLatin1StringView("db_xref")) {
-        static const QRegularExpression accession(QStringLiteral(
-            "^((SPTREMBL:)|(UniProt/TrEMBL:)|(UniProt/Swiss-Prot:)|(SWISS-PROT:)|(TrEMBL:)|(Swiss-Prot:))(.+)"));
+        // current files write "UniProtKB/Swiss-Prot:" and "UniProtKB/TrEMBL:"
+        static const QRegularExpression accession(
+            QStringLiteral("^(?:SPTREMBL:|UniProt/TrEMBL:|UniProt/Swiss-Prot:|SWISS-PROT:|TrEMBL:|"
+                           "Swiss-Prot:|UniProtKB/Swiss-Prot:|UniProtKB/TrEMBL:)(.+)"));
         const QRegularExpressionMatch match = accession.match(value);
         if (match.hasMatch())
-            prot_->setAccNo(match.captured(8));
+            prot_->setAccNo(match.captured(1));
     } else if (name == QLatin1StringView("translation")) {
         prot_->setAAsequence(withoutBlanks(value));
     }

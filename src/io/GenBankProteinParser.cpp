@@ -20,7 +20,7 @@ GenBankProteinParser::GenBankProteinParser(const QFileInfo& gbk, ImportAcceptor*
 }
 
 GenBankProteinParser::GenBankProteinParser(QIODevice& device, qint64 length,
-    ImportAcceptor* acceptor)
+                                           ImportAcceptor* acceptor)
     : AbstractGenBankParser(device, length), acceptor_(acceptor)
 {
 }
@@ -32,6 +32,16 @@ void GenBankProteinParser::start()
     try {
         keepDNA(true);
         startParsing();
+        if (endedInsideRecord()) {
+            consoleLine(QStringLiteral(
+                "GenBank file cut off inside a record: its unfinished feature is not imported"));
+            if (acceptor_)
+                acceptor_->showError(
+                    QStringLiteral("The file ends inside a record: it seems to be cut off.\n"
+                                   "The unfinished last feature was not imported, the complete "
+                                   "ones were."),
+                    QStringLiteral("Incomplete file"));
+        }
         list_.attachDNA([this](int record, qint64 start, qint64 stop, bool complement) {
             return cutDNA(record, start, stop, complement);
         });
@@ -40,7 +50,7 @@ void GenBankProteinParser::start()
         consoleLine(QStringLiteral("Error reading GBK-file: ") + description);
         if (acceptor_)
             acceptor_->showError(QStringLiteral("Error reading GBK-file: ") + description,
-                QStringLiteral("IO-Error"));
+                                 QStringLiteral("IO-Error"));
     }
 }
 

@@ -22,8 +22,10 @@ class extProtein;
 /// which).
 ///
 /// A read failure shows "Error reading GBK-file: " and its description (title "IO-Error")
-/// through the acceptor when one is given; the proteins read before it are kept. start()
-/// never throws. Runs on the caller's thread; one parser per thread.
+/// through the acceptor when one is given; the proteins read before it are kept. A source cut
+/// off inside a record gives a console line and the message "Incomplete file" through the
+/// acceptor; the feature open at the cut is no protein. start() never throws. Runs on the caller's
+/// thread; one parser per thread.
 class GenBankProteinParser : public AbstractGenBankParser {
 public:
     GenBankProteinParser(const QString& gbkdata, ImportAcceptor* acceptor);
@@ -49,7 +51,7 @@ protected:
 
 private:
     ImportAcceptor* acceptor_ = nullptr;
-    GenomeProteinList list_;               // with the record of each protein
+    GenomeProteinList list_; // with the record of each protein
     std::shared_ptr<extProtein> prot_;
     int protRecord_ = 0;
     QString organism_;

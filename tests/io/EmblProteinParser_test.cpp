@@ -152,14 +152,36 @@ TEST(EmblProteinParser, NamesAccessionsAndLocusTags)
         "FT                   /db_xref=\"UniProt/TrEMBL:Q2\"\n"
         "FT                   /translation=\"MK\"\n"
         "FT   CDS             1..6\n"
+        "FT                   /product=\"lyase\"\n"
+        "FT                   /db_xref=\"UniProtKB/TrEMBL:Q3\"\n"
+        "FT                   /translation=\"MK\"\n"
+        "FT   CDS             1..6\n"
         "FT                   /gene_synonym=\"syn\"\n")));
-    ASSERT_EQ(proteins.size(), 2);
+    ASSERT_EQ(proteins.size(), 3);
     // a locus tag before the product gives no short name; after it, it does
     EXPECT_EQ(proteins[0]->getShortName(), QStringLiteral("kinase"));
     EXPECT_EQ(proteins[0]->getLocusTag(), QStringLiteral("T_0001"));
-    EXPECT_EQ(proteins[0]->getAccNo(), QStringLiteral("P11111"));
+    // the current "UniProtKB/" prefixes give the accession too; a later one wins
+    EXPECT_EQ(proteins[0]->getAccNo(), QStringLiteral("P22222"));
     EXPECT_EQ(proteins[1]->getShortName(), QStringLiteral("T_0002"));
     EXPECT_EQ(proteins[1]->getAccNo(), QStringLiteral("Q2"));
+    EXPECT_EQ(proteins[2]->getAccNo(), QStringLiteral("Q3"));
+}
+
+TEST(EmblProteinParser, FlagAndEmptyQualifiersAreValidAndWriteNoConsoleLine)
+{
+    testing::internal::CaptureStderr();
+    const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(
+        "FT   CDS             1..6\n"
+        "FT                   /pseudo\n"
+        "FT                   /note=\"\"\n"
+        "FT                   /ribosomal_slippage\n"
+        "FT                   /product=\"kinase\"\n"
+        "FT                   /translation=\"MK\"\n")));
+    const std::string console = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(proteins.size(), 1);
+    EXPECT_EQ(proteins[0]->getName(), QStringLiteral("kinase"));
+    EXPECT_EQ(console, "");
 }
 
 TEST(EmblProteinParser, SingleBaseLocationLineNeverGrowsAClosedValue)

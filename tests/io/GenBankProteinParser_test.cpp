@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -176,10 +177,62 @@ TEST(GenBankProteinParser, CrLfAndLfFilesGiveTheSameProteins)
         QStringLiteral("io/genbank/NC_005816.gb"));
 }
 
-TEST(GenBankProteinParser, TruncatedFilesNeverFail)
+TEST(GenBankProteinParser, CutOffFileKeepsTheCompleteProteinsAndSaysItIsIncomplete)
 {
-    test::expectTruncatedFilesNeverFail<GenBankProteinParser>(
-        QStringLiteral("io/genbank/NC_005816.gb"));
+    QFile file(fixturePath(QStringLiteral("io/genbank/NC_005816.gb")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    const QList<ProteinPtr> all = parseText(QString::fromUtf8(whole));
+    ASSERT_EQ(all.size(), 10);
+    for (qsizetype cut = 0; cut < whole.size(); cut += 1231) {
+        QByteArray part = whole.left(cut);
+        QBuffer buffer(&part);
+        buffer.open(QIODevice::ReadOnly);
+        test::RecordingAcceptor acceptor;
+        GenBankProteinParser parser(buffer, part.size(), &acceptor);
+        testing::internal::CaptureStderr();
+        parser.start();
+        const std::string console = testing::internal::GetCapturedStderr();
+        const QList<ProteinPtr> kept = parser.getList();
+        ASSERT_LE(kept.size(), all.size());
+        // every protein read from the cut file is one of the whole file's, unchanged
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i]->getName(), all[i]->getName()) << cut;
+            EXPECT_EQ(kept[i]->getAAsequence(), all[i]->getAAsequence()) << cut;
+        }
+        if (cut == 0) {
+            EXPECT_TRUE(acceptor.calls().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(acceptor.calls().size(), 1) << cut;
+        EXPECT_TRUE(acceptor.calls()[0].startsWith("error Incomplete file: ")) << cut;
+        EXPECT_NE(console.find("cut off"), std::string::npos) << cut;
+    }
+}
+
+TEST(GenBankProteinParser, FeatureCutOffInsideAValueIsNoProtein)
+{
+    const QString full = record(QStringLiteral(
+        "     CDS             1..9\n"
+        "                     /product=\"first\"\n"
+        "                     /translation=\"MKV\"\n"
+        "     CDS             20..29\n"
+        "                     /product=\"second\"\n"
+        "                     /translation=\"MKVLLQ\n"
+        "                     LLQ\"\n"));
+    for (const char* end : {"LLQ\"\n", "/translation=\"MKVLLQ\n", "/product=\"sec"}) {
+        const QString cut = full.left(full.indexOf(QLatin1String(end)) + qstrlen(end));
+        testing::internal::CaptureStderr();
+        const QList<ProteinPtr> proteins = parseText(cut);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(proteins.size(), 1) << end;
+        EXPECT_EQ(proteins[0]->getName(), QStringLiteral("first"));
+    }
+    // a whole record, and one that ends with its feature table, keep both proteins
+    EXPECT_EQ(parseText(full).size(), 2);
+    QString noSequence = full;
+    noSequence.remove(QRegularExpression(QStringLiteral("ORIGIN\n[^/]*")));
+    EXPECT_EQ(parseText(noSequence).size(), 2);
 }
 
 TEST(GenBankProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)
