@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <utility>
 
 namespace spotrix {
 
@@ -231,7 +232,7 @@ void ImportDialog::initGUI()
         scan_->start();
         break;
     case FileType::GenBank:
-        tf_type_->setText(QStringLiteral("GenBank - not supported"));
+        tf_type_->setText(QStringLiteral("GenBank"));
         break;
     default:
         tf_type_->setText(QStringLiteral("not supported"));
@@ -239,6 +240,12 @@ void ImportDialog::initGUI()
     }
     if (type_ != FileType::Embl)
         hideBusy();
+    if (type_ == FileType::Unknown) {
+        progressText_->setText(
+            QStringLiteral("Not a sequence file: FASTA, EMBL and GenBank files can be imported."));
+        progressText_->setVisible(true);
+        button_OK_->setEnabled(false);
+    }
 }
 
 void ImportDialog::showBusy(const QString& text)
@@ -311,8 +318,8 @@ void ImportDialog::cb_tmhp_actionPerformed()
 
 void ImportDialog::button_OK_actionPerformed()
 {
-    if (iswaiting_)
-        return; // one import at a time
+    if (iswaiting_ || type_ == FileType::Unknown)
+        return; // one import at a time, and only of a file the program can read
     SignalPeptideMode mode = SignalPeptideMode::NO_SIGNAL_PEPTIDE_PREDICTION;
     if (cb_spp_->isChecked()) {
         if (combo_group_->currentIndex() == 0) {
@@ -344,8 +351,9 @@ void ImportDialog::button_OK_actionPerformed()
 void ImportDialog::setWaiting(bool b)
 {
     iswaiting_ = b;
-    for (QWidget* w : std::initializer_list<QWidget*>{cb_spp_, cb_tmhp_, button_OK_})
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_spp_, cb_tmhp_})
         w->setEnabled(!b);
+    button_OK_->setEnabled(!b && type_ != FileType::Unknown);
     combo_group_->setEnabled(!b && cb_spp_->isChecked());
     cb_codonbias_->setEnabled(!b && type_ != FileType::Fasta && type_ != FileType::Mox);
     if (b) {
@@ -354,6 +362,7 @@ void ImportDialog::setWaiting(bool b)
         unsetCursor();
         if (!isPreScanning())
             hideBusy();
+        showPendingErrors();
     }
 }
 
@@ -362,6 +371,7 @@ void ImportDialog::setProteins(CombiList proteins)
     if (!job_)
         return; // cancelled or closed: the result goes nowhere
     proteins_ = std::move(proteins);
+    showPendingErrors();
     if (master_)
         master_->fireImport(*this);
     accept();
@@ -374,7 +384,20 @@ QObject* ImportDialog::getComponent() const
 
 void ImportDialog::showError(const QString& text, const QString& title)
 {
+    // While the job runs its result may still be on its way; a message box now would take it
+    // in its own event loop and close the dialog under it. The message waits for the result.
+    if (iswaiting_) {
+        pendingErrors_.append({text, title});
+        return;
+    }
     prompter().message(this, text, title, Prompter::Kind::Error);
+}
+
+void ImportDialog::showPendingErrors()
+{
+    const QList<std::pair<QString, QString>> errors = std::exchange(pendingErrors_, {});
+    for (const auto& [text, title] : errors)
+        prompter().message(this, text, title, Prompter::Kind::Error);
 }
 
 StandardImporter* ImportDialog::getStandardImporter() const
@@ -390,6 +413,7 @@ void ImportDialog::dropJob(bool stop)
         job_->importer->stopAll();
     retireJob(std::move(job_));
     job_.reset();
+    pendingErrors_.clear(); // the dropped job's messages go with it
     setWaiting(false);
 }
 

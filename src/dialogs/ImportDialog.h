@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -98,6 +99,7 @@ private:
     void dropJob(bool stop);
     void showBusy(const QString& text);
     void hideBusy();
+    void showPendingErrors();
 
     GUIMaster* master_ = nullptr;
     QString file_;
@@ -107,6 +109,7 @@ private:
     std::shared_ptr<ImportJob> job_;
     CombiList proteins_;
     bool iswaiting_ = false;
+    QList<std::pair<QString, QString>> pendingErrors_; // text and title
     const QStringList options_ = {
         QStringLiteral("Please select an organism group"), QStringLiteral("Gram-positive bacteria"),
         QStringLiteral("Gram-negative bacteria"), QStringLiteral("Eukarya")};

@@ -1,8 +1,8 @@
 #include "dialogs/ImportDialog.h"
 
-#include "gui/FakePrompter.h"
 #include "app/ProteinGel.h"
 #include "gui/CombiListSorter.h"
+#include "gui/FakePrompter.h"
 #include "gui/GelPanel.h"
 #include "gui/PrintableGelPanel.h"
 #include "gui/RetiredJobs.h"
@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -194,18 +195,74 @@ TEST_F(Import, ClosedDialogDropsTheResult)
 
 TEST_F(Import, JobWithoutResultEndsTheWaitingState)
 {
-    QFile empty(dir.filePath("nothing.fasta"));
+    QFile empty(dir.filePath("nothing.gb"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.write("this is no sequence file\n");
+    empty.write("LOCUS       T1   40 bp    DNA     linear   BCT 01-JAN-2000\n//\n");
     empty.close();
     auto d = dialogFor(empty.fileName());
-    EXPECT_EQ(d->tf_type()->text(), "not supported");
+    EXPECT_EQ(d->tf_type()->text(), "GenBank");
     d->cb_spp()->setChecked(false);
-    d->button_OK_actionPerformed();
+    QTest::mouseClick(d->button_OK(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!d->isWaiting(), 10000);
     EXPECT_TRUE(d->button_OK()->isEnabled());
     EXPECT_TRUE(d->isVisible());
     EXPECT_TRUE(window->getAllProteins().isEmpty());
+}
+
+struct NonSequenceCase {
+    const char* id;
+    QByteArray content;
+};
+class ImportNonSequence : public Import, public testing::WithParamInterface<NonSequenceCase> {};
+
+TEST_P(ImportNonSequence, SaysSoAndOffersNoImport)
+{
+    QFile file(dir.filePath(QString::fromLatin1(GetParam().id)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().content);
+    file.close();
+    auto d = dialogFor(file.fileName());
+    EXPECT_EQ(d->tf_type()->text(), "not supported");
+    EXPECT_TRUE(d->progressText()->isVisible());
+    EXPECT_TRUE(d->progressText()->text().startsWith("Not a sequence file"));
+    EXPECT_FALSE(d->button_OK()->isEnabled());
+    d->cb_spp()->setChecked(false);
+    d->button_OK_actionPerformed(); // a stray Enter starts nothing either
+    EXPECT_EQ(d->getStandardImporter(), nullptr);
+    EXPECT_FALSE(d->isWaiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportNonSequence,
+    testing::Values(NonSequenceCase{"picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                    NonSequenceCase{"empty.fasta", QByteArray()},
+                    NonSequenceCase{"notes.txt", QByteArray("this is no sequence file\n")}),
+    [](const testing::TestParamInfo<NonSequenceCase>& info) {
+        return QString::fromLatin1(info.param.id).section('.', 0, 0).toStdString();
+    });
+
+TEST_F(Import, CutOffGenBankFileImportsItsCompleteProteinsAndSaysSo)
+{
+    QFile whole(test::fixturePath("io/genbank/NC_005816.gb"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray text = whole.readAll();
+    // cut inside the last CDS's translation
+    const QByteArray cut = text.left(text.lastIndexOf("/translation=\"") + 30);
+    QFile file(dir.filePath("cut.gb"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cut);
+    file.close();
+    auto d = dialogFor(file.fileName());
+    d->cb_spp()->setChecked(false);
+    testing::internal::CaptureStderr();
+    QTest::mouseClick(d->button_OK(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(window->getAllProteins().size(), 9, 20000);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_NE(console.find("cut off"), std::string::npos);
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.calls.last().title, "Incomplete file");
+    for (const ProteinPtr& p : window->getAllProteins())
+        EXPECT_FALSE(p->getName().startsWith('"')) << p->getName().toStdString();
 }
 
 TEST_F(Import, LoadCommandHandsSequenceFilesToTheDialog)
@@ -223,10 +280,10 @@ TEST_F(Import, LoadCommandHandsSequenceFilesToTheDialog)
     EXPECT_EQ(opened, fixture("three.fasta"));
 }
 
-TEST_F(Import, GenBankFileSaysNotSupportedYetImports)
+TEST_F(Import, GenBankFileIsNamedAndImports)
 {
     auto d = dialogFor(test::fixturePath("io/genbank/NC_005816.gb"));
-    EXPECT_EQ(d->tf_type()->text(), "GenBank - not supported");
+    EXPECT_EQ(d->tf_type()->text(), "GenBank");
     EXPECT_TRUE(d->cb_codonbias()->isEnabled());
     d->cb_spp()->setChecked(false);
     d->button_OK_actionPerformed();
