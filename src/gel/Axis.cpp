@@ -100,6 +100,32 @@ std::int32_t Axis::calculateMinDistance(float a, float b) const
                     fm.horizontalAdvance(numtext::format(b, numberformat_)));
 }
 
+QList<float> Axis::labelsBelow(float lowest) const
+{
+    QList<float> out;
+    if (!logarithmic_ || !(lowest > 0.0f) || !(min_value_ > 0.0f) || !std::isfinite(lowest) ||
+        lowest <= min_value_ || length_ <= 0)
+        return out;
+    // The regular step is a fixed amount, which on a logarithmic axis crowds the top and leaves
+    // the lower decades bare; there the labels follow the decades instead.
+    int previous = getPosition(lowest);
+    const int top = static_cast<int>(std::floor(std::log10(static_cast<double>(lowest))));
+    const int bottom = static_cast<int>(std::floor(std::log10(static_cast<double>(min_value_))));
+    for (int exponent = top; exponent >= bottom && exponent >= top - 40; --exponent) {
+        for (const double factor : {5.0, 2.0, 1.0}) {
+            const auto v = static_cast<float>(factor * std::pow(10.0, exponent));
+            if (v >= lowest * 0.9999f || v < min_value_ * 0.9999f)
+                continue;
+            const int p = getPosition(v);
+            if (p - previous < minimum_distance)
+                continue;
+            out.append(v);
+            previous = p;
+        }
+    }
+    return out;
+}
+
 void Axis::autoTick()
 {
     if (std::isnan(max_value_) || std::isnan(min_value_) || max_value_ == min_value_ ||
@@ -187,17 +213,27 @@ void Axis::paintAxis(QPainter& g, QSize size)
     } else {
         const int fh = fm.height();
         const int w300 = fm.horizontalAdvance(widestLabel());
+        // draws v's tick and label where the label fits; says whether it did
+        const auto label = [&](float v) {
+            const int p = getPosition(v);
+            if (p - fh / 2 < 0 || p + fh / 2 > length_ + 0.001)
+                return false;
+            g.drawLine(width, p, width - tick_length_, p);
+            g.drawText(width - tick_length_ - w300 - 3,
+                       p + (fm.ascent() + fm.descent()) / 2 - fm.descent(), getLabel(v));
+            return true;
+        };
+        float lowestLabel = max_value_;
         for (int l = 0; ticksUsable && l <= MaxTicks &&
                         left_label_value_ - static_cast<float>(l) * MainTick_ > min_value_;
              ++l) {
             const float v = left_label_value_ - static_cast<float>(l) * MainTick_;
-            const int p = getPosition(v);
-            if (p - fh / 2 >= 0 && p + fh / 2 <= length_ + 0.001) {
-                g.drawLine(width, p, width - tick_length_, p);
-                g.drawText(width - tick_length_ - w300 - 3,
-                           p + (fm.ascent() + fm.descent()) / 2 - fm.descent(), getLabel(v));
-            }
+            if (label(v))
+                lowestLabel = v;
         }
+        if (ticksUsable)
+            for (const float v : labelsBelow(lowestLabel))
+                label(v);
         if (!axislabel_.isEmpty())
             g.drawText(0, (height - labelheight_) / 2, axislabel_);
     }

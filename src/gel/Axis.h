@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -56,6 +57,11 @@ public:
     [[nodiscard]] virtual QString getLabel(float v) const;
     /// Smallest pixel distance between labelled ticks for the two end values.
     [[nodiscard]] std::int32_t calculateMinDistance(float a, float b) const;
+    /// Further labels of a logarithmic axis below its lowest regular label `lowest`: the round
+    /// values 5, 2 and 1 times each lower power of ten down to the end value, each at least
+    /// `minimum_distance` pixels below the label before it. Empty for a linear axis; needs the
+    /// length set.
+    [[nodiscard]] QList<float> labelsBelow(float lowest) const;
 
     /// Paints the axis into g over an area of the given size: recomputes minimum_distance
     /// from the labels, then paintAxis.

@@ -201,3 +201,67 @@ TEST(Axis, PreferredSizeLeavesRoomForLabelsAndTitle)
     h.setAxisTitle(QStringLiteral("pH"));
     EXPECT_EQ(h.getPreferredSize(QSize(300, 0)), QSize(300, 2 * fm.height() + 18));
 }
+
+namespace {
+struct LowerLabelsCase {
+    const char* id;
+    float top, bottom;
+    int length;
+    float lowest; // the lowest regular label
+    QList<float> expected;
+};
+class AxisLowerLabels : public testing::TestWithParam<LowerLabelsCase> {};
+} // namespace
+
+TEST_P(AxisLowerLabels, GoOnDownwardsThroughTheDecadesAtTheMinimumDistance)
+{
+    const LowerLabelsCase& c = GetParam();
+    Axis a = massAxis(c.top, c.bottom, c.length, 25);
+    EXPECT_EQ(a.labelsBelow(c.lowest), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axis, AxisLowerLabels,
+    testing::Values(
+        LowerLabelsCase{"WholeRange",
+                        300000.0f,
+                        2000.0f,
+                        400,
+                        100000.0f,
+                        {50000.0f, 20000.0f, 10000.0f, 5000.0f, 2000.0f}},
+        LowerLabelsCase{"Zoomed", 250000.0f, 10000.0f, 400, 50000.0f, {20000.0f, 10000.0f}},
+        // too close to the label above: skipped, the next round value is tried
+        LowerLabelsCase{"Crowded", 300000.0f, 2000.0f, 100, 100000.0f, {20000.0f, 5000.0f}},
+        LowerLabelsCase{"AtTheEnd", 300000.0f, 2000.0f, 400, 2000.0f, {}}),
+    [](const testing::TestParamInfo<LowerLabelsCase>& info) { return info.param.id; });
+
+TEST(Axis, LinearAxisAddsNoLowerLabels)
+{
+    Axis a = massAxis(300000.0f, 2000.0f, 400, 25);
+    a.setLogarithmic(false);
+    EXPECT_TRUE(a.labelsBelow(100000.0f).isEmpty());
+}
+
+TEST(Axis, MassAxisLabelsItsLowerPart)
+{
+    spotrix::MassAxis a;
+    a.autoTick(300000.0f, 2000.0f);
+    QImage image(80, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        a.paint(p, image.size());
+    }
+    // the regular step labels nothing below 100 kDa here
+    ASSERT_GE(a.leftLabelValue() - 2 * a.mainTick(), 0.0f);
+    for (const float v : {20000.0f, 5000.0f}) {
+        const int y = a.getPosition(v);
+        for (int x = 71; x < 80; ++x)
+            EXPECT_TRUE(isDark(image.pixel(x, y))) << "tick for " << v << " at " << x << "," << y;
+        bool label = false;
+        for (int x = 0; x < 67 && !label; ++x)
+            for (int dy = -6; dy <= 6 && !label; ++dy)
+                label = isDark(image.pixel(x, y + dy));
+        EXPECT_TRUE(label) << "no label for " << v;
+    }
+}
