@@ -504,6 +504,7 @@ QLineEdit* ProteinGel::infoField(const QString& which) const
 void ProteinGel::resetData()
 {
     ++dataGeneration_;
+    Protein::resetSignalExtremes(); // the sizes by codon usage start afresh with the data
     group_->clearList();
     allProteins_->clearList();
     Proteins_->clearList();
@@ -542,6 +543,8 @@ void ProteinGel::Menu_Load_actionPerformed()
                            Prompter::Kind::Question) != QMessageBox::Yes)
             return;
         resetData();
+    } else {
+        Protein::resetSignalExtremes();
     }
     const QList<MOXFileFilter> filters = {
         MOXFileFilter(QStringLiteral(".mox"), QStringLiteral("*.mox MOX-Data")),

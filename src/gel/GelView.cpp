@@ -338,10 +338,13 @@ void GelView::paintGel(QPainter& g)
 
         const float opacity = translucent ? spot_transparency_ : 1.0f;
         if (sizeByCAI) {
-            fillSpot(
-                g, sprites, sx, sy,
-                numtext::round(static_cast<float>(spot_size_) * getSignalVisualisationFactor(p)),
-                colour, opacity);
+            // a protein without an index (-1) keeps the plain size
+            const float cai = p.getSignal();
+            const int size = cai == -1.0f || std::isnan(cai)
+                                 ? spot_size_
+                                 : numtext::round(static_cast<float>(spot_size_) *
+                                                  getSignalVisualisationFactor(p));
+            fillSpot(g, sprites, sx, sy, size, colour, opacity);
         } else if (enableE1_ || enableE2_) {
             if (enableE1_) {
                 fillSpot(g, sprites, sx, sy,

@@ -50,7 +50,8 @@ QString withoutLineFeeds(const QString& s)
 Protein::Protein() = default;
 
 Protein::Protein(const QString& name, const QString& shortName, const QString& organism,
-    const QString& sequence, float pI, float mw, qint16 tmHelices, const QString& accNo)
+                 const QString& sequence, float pI, float mw, qint16 tmHelices,
+                 const QString& accNo)
 {
     takeNextId();
     name_ = withoutLineFeeds(name);
@@ -387,7 +388,7 @@ void Protein::setAAsequence(const QString& sequence)
         const char16_t c = in[i];
         if (c >= 0x80)
             break;
-        const char16_t lower = c | 0x20;           // 'A'..'Z' -> 'a'..'z'; only letters land there
+        const char16_t lower = c | 0x20; // 'A'..'Z' -> 'a'..'z'; only letters land there
         if (lower >= u'a' && lower <= u'z')
             *to++ = lower;
     }
@@ -430,9 +431,9 @@ void Protein::calcCleavedIEPMW()
     if (pos <= 0)
         return;
     if (pos > seq.size()) {
-        throw std::out_of_range("cleavage position " + std::to_string(pos)
-            + " lies beyond the sequence of length " + std::to_string(seq.size()) + " of "
-            + getShortName().toStdString());
+        throw std::out_of_range("cleavage position " + std::to_string(pos) +
+                                " lies beyond the sequence of length " +
+                                std::to_string(seq.size()) + " of " + getShortName().toStdString());
     }
     const auto table = IEPMWCalculator::table();
     const QString mature = seq.mid(pos);
@@ -475,6 +476,16 @@ float Protein::getMinSignal()
     SignalExtremes& e = extremes();
     const std::lock_guard lock(e.mutex);
     return e.minsignal;
+}
+
+void Protein::resetSignalExtremes()
+{
+    SignalExtremes& e = extremes();
+    const std::lock_guard lock(e.mutex);
+    e.maxsignal = -1;
+    e.minsignal = -1;
+    e.maxsignal_ht.reset();
+    e.minsignal_ht.reset();
 }
 
 } // namespace spotrix

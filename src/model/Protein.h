@@ -38,7 +38,7 @@ public:
     /// Takes the next id; pI and MW are stored as given, not computed. Line feeds are removed
     /// from name and short name; the sequence is normalised by setAAsequence().
     Protein(const QString& name, const QString& shortName, const QString& organism,
-        const QString& sequence, float pI, float mw, qint16 tmHelices, const QString& accNo);
+            const QString& sequence, float pI, float mw, qint16 tmHelices, const QString& accNo);
     /// As above with empty short name, organism and accession and 0 helices.
     Protein(const QString& name, const QString& sequence, float pI, float mw);
     /// As above with an empty sequence.
@@ -142,6 +142,9 @@ public:
     /// Largest and smallest codon adaptation index over all records; -1 when none.
     [[nodiscard]] static float getMaxSignal();
     [[nodiscard]] static float getMinSignal();
+    /// Forgets the extremes of every key and of the codon adaptation index, for a data set
+    /// that starts afresh; they are -1 again until the next value is stored.
+    static void resetSignalExtremes();
 
     /// Set by the gel component on the currently marked proteins.
     bool isMarked = false;
@@ -177,10 +180,7 @@ private:
 
 /// Strict weak order for sorting: by Protein::compareTo.
 struct ProteinLess {
-    bool operator()(const ProteinPtr& a, const ProteinPtr& b) const
-    {
-        return a->compareTo(*b) < 0;
-    }
+    bool operator()(const ProteinPtr& a, const ProteinPtr& b) const { return a->compareTo(*b) < 0; }
 };
 
 } // namespace spotrix

@@ -527,3 +527,31 @@ TEST_F(MainWindow, ProjectReadBeforeANewProjectIsNotRestoredAfterIt)
     QTest::qWait(100);
     EXPECT_TRUE(window->getAllProteins().isEmpty());
 }
+
+namespace {
+int darkPixels(QWidget* w)
+{
+    const QImage picture = w->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+    return dark;
+}
+} // namespace
+
+TEST_F(MainWindow, ProteinsWithoutCodonIndexAfterNewAreDrawnAtThePlainSize)
+{
+    window->show();
+    QList<ProteinPtr> withIndex = test::proteins({"a", "b"});
+    withIndex[0]->setSignal(0.2f);
+    withIndex[1]->setSignal(0.8f);
+    import(withIndex);
+    prompter.answers = {QMessageBox::Yes};
+    window->action("button_new")->trigger();
+    EXPECT_EQ(Protein::getMaxSignal(), -1.0f);
+    EXPECT_EQ(Protein::getMinSignal(), -1.0f);
+    import(test::proteins({"c", "d", "e"}));
+    window->action("button_all")->trigger();
+    EXPECT_GE(darkPixels(window->gelPanel()->getGel()), 3 * 9);
+}

@@ -126,3 +126,14 @@ TEST_F(GelCaiSpots, ToolTipShowsTheIndexAndMinusOneWithout)
               QStringLiteral("<html><font face=\"sansserif\">p<br><font color=\"blue\">CAI: -1.0"
                              "</font></font></html>"));
 }
+
+TEST_F(GelCaiSpots, ProteinWithoutAnIndexKeepsThePlainSize)
+{
+    const ProteinPtr none = master.add(4.0f, 24494.897f);
+    const QImage image = paint();
+    const int x = xOf(none);
+    // the plain spot of 5 pixels, however small the others' indices make theirs
+    for (int dx : {-2, 0, 2})
+        EXPECT_EQ(image.pixel(x + dx, 200), qRgb(0, 0, 0)) << dx;
+    EXPECT_EQ(image.pixel(x + 5, 200), GelColour.rgb());
+}
