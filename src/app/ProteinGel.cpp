@@ -350,6 +350,7 @@ void ProteinGel::lockGUI(bool busy)
 
 void ProteinGel::setProteinInfo(const ProteinPtr& p, bool)
 {
+    infoProtein_ = p;
     if (!p) {
         for (QLineEdit* f : {nameField_, shortNameField_, pIField_, mwField_, organismField_})
             f->clear();

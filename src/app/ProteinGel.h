@@ -267,6 +267,7 @@ private:
     QLineEdit* pIField_ = nullptr;
     QLineEdit* mwField_ = nullptr;
     QLineEdit* organismField_ = nullptr;
+    ProteinPtr infoProtein_; // the protein the information panel shows
     QList<QPointer<DialogMenu>> windows_;
     QPointer<ProteinSettingDialog> sDialog_;
     QPointer<ArrayDataImportDialog> arrayDialog_;

@@ -505,6 +505,7 @@ void ProteinGel::resetData()
 {
     ++dataGeneration_;
     Protein::resetSignalExtremes(); // the sizes by codon usage start afresh with the data
+    setProteinInfo(nullptr, false);
     group_->clearList();
     allProteins_->clearList();
     Proteins_->clearList();
@@ -693,11 +694,21 @@ void ProteinGel::Color_Choose_actionPerformed(const QString& label)
 
 void ProteinGel::Menu_remove_actionPerformed()
 {
-    for (const ProteinPtr& p : selectedProteins())
-        allProteins_->remove(p);
-    gel_panel_->refresh();
-    Proteins_->update();
+    const QList<ProteinPtr> removed = selectedProteins();
+    if (removed.isEmpty())
+        return;
+    // out of every group at once: a protein left in another group would stay on the gel, and a
+    // save could not write it among all proteins
+    for (const ProteinGroupElementPtr& g : group_->groups())
+        g->removeAll(removed);
+    QList<ProteinPtr> marks = gel_panel_->getGel()->getMarkedProteins();
+    marks.removeIf([&removed](const ProteinPtr& p) { return removed.contains(p); });
+    gel_panel_->setMarkedProteins(marks);
+    if (removed.contains(infoProtein_))
+        setProteinInfo(nullptr, false);
     group_->updateVisibleProteins();
+    Proteins_->update();
+    gel_panel_->refresh();
 }
 
 void ProteinGel::Menu_showname_actionPerformed(bool checked)

@@ -81,8 +81,11 @@ bool BinarySave::run()
                 monitor_->setProgress(i);
         });
         project::writeFile(file_, bytes);
-        if (monitor_)
+        if (monitor_) {
             monitor_->setProgress(progress + 10);
+            // members that were not written leave the count short of its maximum
+            monitor_->close();
+        }
     } catch (const std::exception& e) {
         ok = false;
         consoleLine(QStringLiteral("Error saving %1: %2").arg(file_, QString::fromUtf8(e.what())));

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -321,15 +322,62 @@ TEST_F(MainWindow, CommandsActOnTheProteinsShownInTheSelectedRows)
     EXPECT_EQ(window->getVisibleProteins().size(), 2);
 }
 
-TEST_F(MainWindow, RemovedProteinOfAVisibleUserGroupStaysOnTheGel)
+TEST_F(MainWindow, RemoveTakesTheProteinsOutOfTheListTheGelAndEveryGroup)
 {
-    const QList<ProteinPtr> proteins = test::proteins({"a", "b"});
+    // p1 and p3 are secreted, p2 and p3 membrane proteins; "mine" is the user's own group
+    const QList<ProteinPtr> proteins = predicted({{0.0f, 0}, {0.9f, 0}, {0.0f, 3}, {0.9f, 3}});
     import(proteins);
-    window->newGroup(QStringLiteral("mine"), {proteins[0]});
+    window->newGroup(QStringLiteral("mine"), {proteins[1], proteins[3]});
+    window->show();
+    QListView* list = window->getProteinList();
+    // p3 sits in row 3 of the sorted list: click it to fill the information panel
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(3, 0)).center());
+    ASSERT_EQ(window->infoField("short-name")->text(), "p3");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(list->model()->index(1, 0)).center());
+    window->action("button_remove")->trigger();
+    for (const ProteinPtr& gone : {proteins[1], proteins[3]}) {
+        EXPECT_FALSE(window->getAllProteins().contains(gone));
+        EXPECT_FALSE(window->getVisibleProteins().contains(gone));
+        EXPECT_FALSE(window->gelPanel()->getGel()->getMarkedProteins().contains(gone));
+        for (const ProteinGroupElementPtr& g : window->getGroups().groups())
+            EXPECT_FALSE(g->contains(gone)) << g->getGroupName().toStdString();
+    }
+    EXPECT_EQ(window->sortedProteins()->rowCount(), 2);
+    EXPECT_TRUE(window->infoField("short-name")->text().isEmpty());
+
+    // what the user still sees is what a saved project brings back
+    testing::internal::CaptureStderr();
+    prompter.files = {dir.filePath("kept.mox")};
+    window->action("Menu_Save")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("kept.mox")) && window->lockCount() == 0,
+                             10000);
+    QTRY_VERIFY(window->findChildren<QProgressDialog*>().isEmpty());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    prompter.answers = {QMessageBox::Yes};
+    prompter.files = {dir.filePath("kept.mox")};
+    window->action("Menu_Load")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(window->getAllProteins().size(), 2, 10000);
+    EXPECT_EQ(window->getVisibleProteins().size(), 2);
+}
+
+TEST_F(MainWindow, InformationPanelIsClearedByNewAndLoad)
+{
+    import(test::proteins({"a"}));
     selectRows({0});
-    window->Menu_remove_actionPerformed();
-    EXPECT_FALSE(window->getAllProteins().contains(proteins[0]));
-    EXPECT_TRUE(window->getVisibleProteins().contains(proteins[0]));
+    ASSERT_EQ(window->infoField("short-name")->text(), "a");
+    prompter.answers = {QMessageBox::Yes};
+    window->action("button_new")->trigger();
+    EXPECT_TRUE(window->infoField("short-name")->text().isEmpty());
+    EXPECT_TRUE(window->infoField("name")->text().isEmpty());
+
+    import(test::proteins({"b"}));
+    selectRows({0});
+    ASSERT_EQ(window->infoField("short-name")->text(), "b");
+    prompter.answers = {QMessageBox::Yes}; // then the chooser is cancelled
+    window->action("Menu_Load")->trigger();
+    EXPECT_TRUE(window->infoField("short-name")->text().isEmpty());
 }
 
 TEST_F(MainWindow, ViewMenuChangesTheShownField)

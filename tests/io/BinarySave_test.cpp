@@ -198,7 +198,7 @@ TEST(BinarySave, ProjectRoundTripRestoresEveryField)
     save.wait();
     EXPECT_EQ(saveMonitor->maximum, 2 + 10); // members of the master's groups plus 10
     EXPECT_EQ(saveMonitor->last, 6 + 3 + 10); // proteins, then stored members, then 10 more
-    EXPECT_FALSE(saveMonitor->closed);
+    EXPECT_TRUE(saveMonitor->closed);
 
     IEPMWCalculator::setpKsMW(original);
     auto loadMonitor = std::make_shared<RecordingMonitor>();
@@ -237,6 +237,26 @@ TEST(BinarySave, ProjectRoundTripRestoresEveryField)
     EXPECT_EQ(first.protein->getID(), 1002);
     EXPECT_EQ(IEPMWCalculator::getpKsMW(), custom);
     IEPMWCalculator::setpKsMW(original);
+}
+
+TEST(BinarySave, ProgressEndsWhenAGroupMemberIsNotSaved)
+{
+    QTemporaryDir dir;
+    WorkingState state;
+    // a member that is not among all proteins is left out, and the count falls short
+    auto stray = std::make_shared<ProteinGroupElement>(QStringLiteral("stray"));
+    stray->add(richProtein(9));
+    state.groups.add(stray);
+    TestMaster master;
+    for (const ProteinGroupElementPtr& g : state.groups.groups())
+        master.groups.add(g);
+    auto monitor = std::make_shared<RecordingMonitor>();
+    BinarySave save(state.groups, state.all, state.onGel, nullptr, QImage(), state.setting);
+    save.startExport(&master, dir.filePath(QStringLiteral("p.mox")), monitor);
+    ASSERT_TRUE(waitFor([&] { return master.unlocks == 1; }));
+    save.wait();
+    EXPECT_LT(monitor->last, monitor->maximum);
+    EXPECT_TRUE(monitor->closed);
 }
 
 TEST(BinarySave, SnapshotIsTakenWhenTheWriterIsMade)
