@@ -27,6 +27,7 @@
 #include "model/NumberText.h"
 #include "model/ProteinGelListener.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -336,6 +337,8 @@ void ProteinGel::clearExperimentalGel()
 void ProteinGel::lockGUI(bool busy)
 {
     if (busy) {
+        if (lock_ == 0)
+            lockDataCommands(true);
         if (lock_ < std::numeric_limits<qint16>::max())
             ++lock_;
         setCursor(Qt::WaitCursor);
@@ -345,6 +348,30 @@ void ProteinGel::lockGUI(bool busy)
     if (lock_ <= 0) {
         lock_ = 0;
         unsetCursor();
+        lockDataCommands(false);
+    }
+}
+
+void ProteinGel::lockDataCommands(bool locked)
+{
+    if (!locked) {
+        for (const QPointer<QAction>& a : std::as_const(lockedCommands_))
+            if (a)
+                a->setEnabled(true);
+        lockedCommands_.clear();
+        return;
+    }
+    // While a project loads or saves, nothing may replace, add or drop proteins under it.
+    static const char* const commands[] = {
+        "button_new",   "Menu_Load",      "button_load",   "Menu_Save",       "button_save",
+        "Menu_remove",  "Context_remove", "button_remove", "Menu_group",      "Context_group",
+        "button_group", "button_network", "Menu_Array",    "Menu_Import_PXML"};
+    for (const char* name : commands) {
+        QAction* a = action(QString::fromLatin1(name));
+        if (a && a->isEnabled()) {
+            a->setEnabled(false);
+            lockedCommands_.append(a);
+        }
     }
 }
 

@@ -216,6 +216,9 @@ private:
     void addColourMenu(QMenu* parent, const QString& entryPrefix, const QString& otherName);
     void readSettings();
     void resetData();
+    /// Disables the commands that change the data (remembering which were enabled), or
+    /// enables those again.
+    void lockDataCommands(bool locked);
     void proteinListClicked(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos,
                             bool doubleClick);
     void markSelectedOnGel();
@@ -242,6 +245,7 @@ private:
     bool membranecolorbarvisible_ = false;
     bool caicolorbarvisible_ = false;
     qint16 lock_ = 0;
+    QList<QPointer<QAction>> lockedCommands_;
     ProteinGelListener* listener_ = nullptr;
     QString proxy_;
     int proxy_port_ = 0;

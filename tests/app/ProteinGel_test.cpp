@@ -603,3 +603,30 @@ TEST_F(MainWindow, ProteinsWithoutCodonIndexAfterNewAreDrawnAtThePlainSize)
     window->action("button_all")->trigger();
     EXPECT_GE(darkPixels(window->gelPanel()->getGel()), 3 * 9);
 }
+
+TEST_F(MainWindow, CommandsThatChangeTheDataWaitForALoadingProject)
+{
+    import(test::proteins({"a", "b"}));
+    prompter.files = {dir.filePath("two.mox")};
+    window->action("Menu_Save")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("two.mox")) && window->lockCount() == 0,
+                             10000);
+    prompter.answers = {QMessageBox::Yes};
+    prompter.files = {dir.filePath("two.mox")};
+    window->action("Menu_Load")->trigger();
+    ASSERT_GT(window->lockCount(), 0);
+    const qsizetype prompts = prompter.calls.size();
+    // a second load, a FASTA import, New or Remove would mix or drop data under the worker
+    prompter.answers = {QMessageBox::Yes};
+    prompter.files = {dir.filePath("other.fasta")};
+    for (const char* name : {"Menu_Load", "button_load", "button_new", "Menu_Save", "Menu_remove",
+                             "button_remove", "Context_remove"}) {
+        EXPECT_FALSE(window->action(name)->isEnabled()) << name;
+        window->action(name)->trigger();
+    }
+    EXPECT_EQ(prompter.calls.size(), prompts);
+    QTRY_COMPARE_WITH_TIMEOUT(window->lockCount(), 0, 10000);
+    EXPECT_EQ(window->getAllProteins().size(), 2);
+    for (const char* name : {"Menu_Load", "button_new", "Menu_Save", "Menu_remove"})
+        EXPECT_TRUE(window->action(name)->isEnabled()) << name;
+}
