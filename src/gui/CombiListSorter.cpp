@@ -92,11 +92,16 @@ void CombiListSorter::rebuild()
 {
     const int n = getSize();
     // The list has already changed when it tells us; a view that still believes in another row
-    // count is reset, one whose count is right only re-reads its rows (its selection stays on
-    // the same rows, as it does for a plain list).
+    // count is reset, one whose count is right re-reads its rows, and its selection follows each
+    // record to its new row.
     const bool sizeChanged = n != shownRows_;
-    if (sizeChanged)
+    if (sizeChanged) {
         beginResetModel();
+    } else {
+        // a new order (another field shown) moves the rows: the selection goes with them
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+    const QList<int> before = view2model_;
     view2model_.resize(n);
     for (int i = 0; i < n; ++i)
         view2model_[i] = i;
@@ -104,9 +109,20 @@ void CombiListSorter::rebuild()
     if (sizeChanged) {
         shownRows_ = n;
         endResetModel();
-    } else if (n > 0) {
-        emit dataChanged(index(0), index(n - 1));
+        return;
     }
+    const QModelIndexList kept = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(kept.size());
+    for (const QModelIndex& i : kept) {
+        const int modelRow = i.row() < before.size() ? before[i.row()] : -1;
+        const int row = getModelToViewIndex(modelRow);
+        moved.append(row >= 0 ? index(row, i.column()) : QModelIndex());
+    }
+    changePersistentIndexList(kept, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (n > 0)
+        emit dataChanged(index(0), index(n - 1));
 }
 
 void CombiListSorter::contentsChanged(const ListDataEvent&)

@@ -630,3 +630,24 @@ TEST_F(MainWindow, CommandsThatChangeTheDataWaitForALoadingProject)
     for (const char* name : {"Menu_Load", "button_new", "Menu_Save", "Menu_remove"})
         EXPECT_TRUE(window->action(name)->isEnabled()) << name;
 }
+
+TEST_F(MainWindow, ChangingTheShownFieldKeepsTheSelectionOnTheSameProtein)
+{
+    QList<ProteinPtr> proteins = test::proteins({"a", "b", "c"});
+    // by name the order turns round: z, y, x
+    proteins[0]->setName("z kinase");
+    proteins[1]->setName("y ligase");
+    proteins[2]->setName("x lyase");
+    import(proteins);
+    window->show();
+    QListView* list = window->getProteinList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_EQ(window->selectedProteins(), QList<ProteinPtr>{proteins[0]});
+    window->action("jMenuItem4")->trigger(); // name
+    EXPECT_EQ(window->selectedProteins(), QList<ProteinPtr>{proteins[0]});
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_EQ(window->infoField("short-name")->text(), "a");
+    window->action("jMenuItem3")->trigger(); // short name again
+    EXPECT_EQ(window->selectedProteins(), QList<ProteinPtr>{proteins[0]});
+}
