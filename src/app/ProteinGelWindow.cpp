@@ -180,13 +180,14 @@ void ProteinGel::jbInit()
 void ProteinGel::buildMenus()
 {
     QMenuBar* bar = menuBar();
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
     QAction* load = addCommand(file, "Menu_Load", "Load", "File-LOAD.ico.gif",
                                [this] { Menu_Load_actionPerformed(); });
-    load->setShortcut(QKeySequence(Qt::ALT | Qt::Key_L));
+    // the program's own accelerator first, then the desktop's usual key
+    load->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_L), QKeySequence(QKeySequence::Open)});
     QAction* save = addCommand(file, "Menu_Save", "Save", "File-SAVE.ico.gif",
                                [this] { Menu_Save_actionPerformed(); });
-    save->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    save->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_S), QKeySequence(QKeySequence::Save)});
     file->addSeparator();
     QMenu* import = file->addMenu(icon("import.ico.gif"), QStringLiteral("Import"));
     import->setObjectName("Menu_Import");
@@ -202,10 +203,11 @@ void ProteinGel::buildMenus()
                                 [this] { button_print_actionPerformed(); });
     print->setToolTip(QStringLiteral("Print created virtual 2D gel"));
     file->addSeparator();
-    addCommand(file, "Menu_Quit", "Quit", "Protein-REMOVE.ico.gif",
-               [this] { Menu_Quit_actionPerformed(); });
+    addCommand(file, "Menu_Quit", "Quit", "Protein-REMOVE.ico.gif", [this] {
+        Menu_Quit_actionPerformed();
+    })->setShortcuts(QKeySequence::Quit);
 
-    QMenu* protein = bar->addMenu(QStringLiteral("Protein"));
+    QMenu* protein = bar->addMenu(QStringLiteral("&Protein"));
     protein->setToolTipsVisible(true);
     addColourMenu(protein, QStringLiteral("Menu_Color_"), QStringLiteral("Menu_Color_Other"));
     protein->addSeparator();
@@ -229,7 +231,7 @@ void ProteinGel::buildMenus()
     info->setShortcut(QKeySequence(Qt::ALT | Qt::Key_I));
     info->setToolTip(QStringLiteral("open the info window for the selected protein"));
 
-    QMenu* settings = bar->addMenu(QStringLiteral("Settings"));
+    QMenu* settings = bar->addMenu(QStringLiteral("Setti&ngs"));
     addCommand(settings, "Menu_Settings_Gel", "Preferences...", "Settings-GEL.ico.gif",
                [this] { Menu_Settings_Gel_actionPerformed(); });
     addCommand(settings, "Menu_Format", "Set pH/MW", "Tools.ico.gif",
@@ -237,7 +239,7 @@ void ProteinGel::buildMenus()
     addCommand(settings, "Menu_lookandfeel", "Set Look&&Feel", "setlookandfeel.ico.gif",
                [this] { Menu_lookandfeel_actionPerformed(); });
 
-    QMenu* tools = bar->addMenu(QStringLiteral("Tools"));
+    QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     addCommand(tools, "Menu_Window_Group", "Group-Window", "Window-GROUP.ico.gif",
                [this] { Menu_Window_Group_actionPerformed(); });
     addCommand(tools, "Menu_Tools_Membrane", "Membrane Proteins", "membrane.gif",
@@ -251,11 +253,11 @@ void ProteinGel::buildMenus()
     addCommand(tools, "jMenuItem1", "Matching Exp. and Virt. gel", "matching.gif",
                [this] { jMenuItem1_actionPerformed(); });
 
-    Menu_Window_ = bar->addMenu(QStringLiteral("Window"));
+    Menu_Window_ = bar->addMenu(QStringLiteral("&Window"));
     Menu_Window_->setObjectName("Menu_Window");
     Menu_Window_->setEnabled(false);
 
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
     help->setToolTipsVisible(true);
     QAction* tour =
         addCommand(help, "menu_tour", "Spotrix-Tour", {}, [this] { menu_tour_actionPerformed(); });
@@ -334,7 +336,9 @@ void ProteinGel::buildToolBar()
         jToolBar1_->addAction(a);
         return a;
     };
-    button("button_new", "new.ico.gif", {}, [this] { button_new_actionPerformed(); });
+    button("button_new", "new.ico.gif", {}, [this] {
+        button_new_actionPerformed();
+    })->setShortcuts(QKeySequence::New);
     button("button_load", "File-LOAD.ico.gif", "Open MOX Data",
            [this] { Menu_Load_actionPerformed(); });
     button("button_save", "save.ico.gif", "Save current data ",
@@ -547,18 +551,22 @@ void ProteinGel::Menu_Load_actionPerformed()
     } else {
         Protein::resetSignalExtremes();
     }
+    const QStringList fasta = {".fasta", ".fa", ".faa", ".fas", ".seq"};
+    const QStringList genBank = {".gb", ".gbk", ".gbff"};
+    const QStringList embl = {".embl", ".dat"};
     const QList<MOXFileFilter> filters = {
-        MOXFileFilter(QStringLiteral(".mox"), QStringLiteral("*.mox MOX-Data")),
-        MOXFileFilter(QStringLiteral(".embl"), QStringLiteral("*.embl EMBL-Data")),
-        MOXFileFilter(QStringLiteral(".gbk"), QStringLiteral("*.gbk GenBank-Data")),
-        MOXFileFilter(QStringLiteral(".fasta"), QStringLiteral("*.fasta FASTA-Data")),
-        MOXFileFilter(QStringList{".mox", ".embl", ".gbk", ".fasta"},
-                      QStringLiteral("all Spotrix files"))};
+        MOXFileFilter(QStringList{".mox"} + fasta + genBank + embl,
+                      QStringLiteral("all Spotrix files")),
+        MOXFileFilter(QStringLiteral(".mox"), QStringLiteral("Spotrix projects")),
+        MOXFileFilter(fasta, QStringLiteral("FASTA")),
+        MOXFileFilter(genBank, QStringLiteral("GenBank")),
+        MOXFileFilter(embl, QStringLiteral("EMBL")),
+        MOXFileFilter(QString(), QStringLiteral("All files"))};
     QStringList names;
     for (const MOXFileFilter& f : filters)
         names << f.nameFilter();
     const QString file =
-        prompter().chooseOpenFile(this, QStringLiteral("Open"), rcin, names, names.last());
+        prompter().chooseOpenFile(this, QStringLiteral("Open"), rcin, names, names.first());
     if (file.isEmpty())
         return;
     setRcIn(QFileInfo(file).absolutePath());

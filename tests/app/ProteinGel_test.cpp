@@ -405,7 +405,11 @@ TEST_F(MainWindow, NewAndLoadAskBeforeDroppingData)
     // nothing loaded: the chooser opens at once with the program's filters
     window->Menu_Load_actionPerformed();
     ASSERT_EQ(prompter.count("open"), 1);
-    EXPECT_EQ(prompter.calls.last().filters.size(), 5);
+    EXPECT_EQ(prompter.calls.last().filters,
+              (QStringList{"all Spotrix files (*.mox *.fasta *.fa *.faa *.fas *.seq *.gb *.gbk "
+                           "*.gbff *.embl *.dat)",
+                           "Spotrix projects (*.mox)", "FASTA (*.fasta *.fa *.faa *.fas *.seq)",
+                           "GenBank (*.gb *.gbk *.gbff)", "EMBL (*.embl *.dat)", "All files (*)"}));
     EXPECT_TRUE(prompter.calls.last().selectedFilter.startsWith("all Spotrix files"));
 }
 
@@ -650,4 +654,42 @@ TEST_F(MainWindow, ChangingTheShownFieldKeepsTheSelectionOnTheSameProtein)
     EXPECT_EQ(window->infoField("short-name")->text(), "a");
     window->action("jMenuItem3")->trigger(); // short name again
     EXPECT_EQ(window->selectedProteins(), QList<ProteinPtr>{proteins[0]});
+}
+
+TEST_F(MainWindow, MenusHaveMnemonicsAndCommandsAnswerTheDesktopKeys)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QMenu* file = nullptr;
+    for (QAction* a : window->menuBar()->actions()) {
+        EXPECT_TRUE(a->text().contains('&')) << a->text().toStdString();
+        if (a->text() == "&File")
+            file = a->menu();
+    }
+    ASSERT_NE(file, nullptr);
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(file->isVisible());
+    file->close();
+    QTRY_VERIFY(QTest::qWaitForWindowActive(window.get()));
+
+    struct KeyCase {
+        QKeySequence::StandardKey key;
+        const char* what; // the prompt the command opens first
+    };
+    for (const KeyCase& c :
+         {KeyCase{QKeySequence::Open, "open"}, KeyCase{QKeySequence::Save, "save"},
+          KeyCase{QKeySequence::New, "ask"}, KeyCase{QKeySequence::Quit, "ask"}}) {
+        const int before = prompter.count(c.what);
+        if (QKeySequence(c.key).isEmpty())
+            continue; // a platform without such a key (the test platform has no Quit key)
+        QTest::keySequence(window.get(), QKeySequence(c.key));
+        EXPECT_EQ(prompter.count(c.what), before + 1)
+            << QKeySequence(c.key).toString().toStdString();
+    }
+    EXPECT_EQ(exitStatus, -1); // the quit question was not answered Yes
+    EXPECT_EQ(window->action("Menu_Quit")->shortcuts(),
+              QKeySequence::keyBindings(QKeySequence::Quit));
+    // the program's own accelerators stay first
+    EXPECT_EQ(window->action("Menu_Load")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_L));
 }
