@@ -4,12 +4,14 @@
 
 #include "app/Axis_Setting.h"
 #include "app/StartWindow.h"
+#include "app/Version.h"
 #include "dialogs/ImportDialog.h"
 #include "expgel/GelImageFile.h"
 #include "expgel/expGelFrame.h"
 #include "expgel/expGelPanel.h"
 #include "gel/ColorMap.h"
 #include "gui/AllProteinsGroup.h"
+#include "gui/BrowserControl.h"
 #include "gui/ColorBar.h"
 #include "gui/CombiListSorter.h"
 #include "gui/DialogMenu.h"
@@ -35,7 +37,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -746,8 +747,8 @@ void ProteinGel::menu_tour_actionPerformed()
         consoleLine(QStringLiteral("Malformed URL: ") + url.toString());
         return;
     }
-    if (!QDesktopServices::openUrl(url))
-        consoleLine(QStringLiteral("Could not open ") + url.toString());
+    // without a desktop browser the page opens in the program's own viewer
+    BrowserControl::displayURL(url);
 }
 
 void ProteinGel::Menu_Help_About_actionPerformed()
@@ -755,9 +756,17 @@ void ProteinGel::Menu_Help_About_actionPerformed()
     auto* about = new StartWindow(QPixmap(QStringLiteral(":/icons/MOXtoppic.png")), false);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::ApplicationModal);
+    // below the picture, each in a row of its own
+    auto* version =
+        new QLabel(QStringLiteral("Version ") + QString::fromLatin1(ProgramVersion), about);
+    version->setObjectName(QStringLiteral("version"));
+    version->setAlignment(Qt::AlignHCenter);
+    version->setContentsMargins(0, 4, 0, 4);
     auto* close = new QPushButton(QStringLiteral("Close"), about);
     connect(close, &QPushButton::clicked, about, [about] { about->closeWindow(); });
-    static_cast<QVBoxLayout*>(about->layout())->addWidget(close);
+    auto* column = static_cast<QVBoxLayout*>(about->layout());
+    column->addWidget(version);
+    column->addWidget(close);
     about->adjustSize();
     addDialog(about);
 }

@@ -1,13 +1,16 @@
 #include "app/ProteinGel.h"
 
-#include "gui/FakePrompter.h"
-#include "gui/ProteinFixtures.h"
 #include "app/StartWindow.h"
+#include "app/Version.h"
 #include "gel/gelSettings.h"
+#include "gui/BrowserControl.h"
 #include "gui/CombiListSorter.h"
+#include "gui/FakePrompter.h"
 #include "gui/GelPanelEvents.h"
 #include "gui/PrintableGelPanel.h"
+#include "gui/ProteinFixtures.h"
 #include "gui/gel.h"
+#include "gui/simpleBrowser.h"
 #include "io/ProteinGelSettings.h"
 #include "io/ProteinImport.h"
 #include "model/ProteinGelListener.h"
@@ -530,6 +533,19 @@ TEST_F(MainWindow, AboutBoxShowsTheSplashPictureWithACloseButton)
     auto* close = about->findChild<QPushButton*>();
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text(), "Close");
+    // the picture, the version and the button each have their own place
+    auto* version = about->findChild<QLabel*>("version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QStringLiteral("Version ") + QString::fromLatin1(ProgramVersion));
+    EXPECT_FALSE(QString::fromLatin1(ProgramVersion).isEmpty());
+    const auto inAbout = [about](QWidget* w) {
+        return QRect(w->mapTo(about, QPoint()), w->size());
+    };
+    const QRect picture = inAbout(about->contentPane());
+    EXPECT_FALSE(picture.intersects(inAbout(version)));
+    EXPECT_FALSE(picture.intersects(inAbout(close)));
+    EXPECT_FALSE(inAbout(version).intersects(inAbout(close)));
+    EXPECT_TRUE(about->rect().contains(inAbout(close)));
     close->click();
     EXPECT_FALSE(about->isVisible());
 }
@@ -692,4 +708,29 @@ TEST_F(MainWindow, MenusHaveMnemonicsAndCommandsAnswerTheDesktopKeys)
               QKeySequence::keyBindings(QKeySequence::Quit));
     // the program's own accelerators stay first
     EXPECT_EQ(window->action("Menu_Load")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_L));
+}
+
+TEST_F(MainWindow, TourOpensInTheBuiltInViewerWithoutADesktopBrowser)
+{
+    QDir(dir.path()).mkpath("documentation");
+    QFile page(dir.filePath("documentation/overlay.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>guided tour</p>");
+    page.close();
+    QList<QUrl> offered;
+    const BrowserControl::Opener previous = BrowserControl::setOpener([&offered](const QUrl& url) {
+        offered.append(url);
+        return false; // no desktop browser
+    });
+    window->action("menu_tour")->trigger();
+    BrowserControl::setOpener(previous);
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0], QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath()));
+    simpleBrowser* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<simpleBrowser*>(w); v && v->isVisible())
+            viewer = v;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->history(), QList<QUrl>{offered[0]});
+    viewer->close();
 }

@@ -3,6 +3,7 @@
 // drawn focus point), in one palette, so they read well at menu and toolbar sizes.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -529,12 +530,17 @@ std::vector<Picture> pictures()
             return;
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setStyleHint(QFont::SansSerif);
-        f.setPixelSize(h / 5);
         f.setBold(true);
+        // the name stays clear of the gel: the largest size up to h/5 that fits its column
+        const QRectF nameBox(w * 0.05, h * 0.18, w * 0.44, h * 0.3);
+        for (int px = h / 5; px > 6; --px) {
+            f.setPixelSize(px);
+            if (QFontMetricsF(f).horizontalAdvance(QStringLiteral("Spotrix")) <= nameBox.width())
+                break;
+        }
         p.setFont(f);
         p.setPen(QColor(250, 250, 246));
-        p.drawText(QRectF(w * 0.05, h * 0.18, w * 0.46, h * 0.3), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Spotrix"));
+        p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Spotrix"));
         f.setPixelSize(h / 16);
         f.setBold(false);
         p.setFont(f);
