@@ -3,6 +3,7 @@
 #include "app/ProteinGel.h"
 #include "gel/gelSettings.h"
 #include "gui/GelPanel.h"
+#include "gui/Prompter.h"
 #include "model/Console.h"
 #include "model/NumberText.h"
 
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <optional>
+#include <utility>
 
 namespace spotrix {
 
@@ -106,8 +108,10 @@ Axis_Setting::Axis_Setting(QWidget* parent, const QString& title, bool modal, Ge
     for (int c = 0; c < 3; ++c)
         buttonRow->setColumnStretch(c, 1);
     panel->addWidget(buttons, 2, 0);
-    OK_Button_->setAutoDefault(false);
+    // Enter takes the typed range
+    OK_Button_->setDefault(true);
     Apply_Button_->setAutoDefault(false);
+    Cancel_Button_->setAutoDefault(false);
 
     connect(OK_Button_, &QPushButton::clicked, this, [this] { OK_Button_actionPerformed(); });
     connect(Apply_Button_, &QPushButton::clicked, this, [this] { Apply_Button_actionPerformed(); });
@@ -142,6 +146,21 @@ bool Axis_Setting::takeRange()
         consoleLine(QStringLiteral("Format Axis: not a number in ") + mass1_->text() +
                     QStringLiteral(" / ") + mass2_->text() + QStringLiteral(" / ") + ph1_->text() +
                     QStringLiteral(" / ") + ph2_->text());
+        // the first field in reading order that holds no number, named as the dialog labels it
+        const std::pair<QLineEdit*, const char*> fields[] = {
+            {ph1_, "from pH"}, {ph2_, "to pH"}, {mass2_, "from (kDa)"}, {mass1_, "to (kDa)"}};
+        for (const auto& [f, name] : fields) {
+            if (parseNumber(f->text()))
+                continue;
+            prompter().message(
+                this,
+                QStringLiteral("Please enter a number for \"%1\": \"%2\" is not one.")
+                    .arg(QString::fromLatin1(name), f->text()),
+                QStringLiteral("Format Axis"), Prompter::Kind::Warning);
+            f->setFocus();
+            f->selectAll();
+            break;
+        }
         return false;
     }
     const float a = *m2 * 1000.0f;

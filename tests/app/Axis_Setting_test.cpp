@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -97,3 +98,47 @@ TEST_F(AxisDialog, NotANumberChangesNothingAndKeepsTheDialogOpen)
     EXPECT_EQ(window->timeSlider()->value(), 100); // Apply has reset it first
     EXPECT_NEAR(window->gelPanel()->getSettings().getPh1(), 3.0f, 1e-4f);
 }
+
+TEST_F(AxisDialog, EnterTakesTheTypedRange)
+{
+    dialog->show();
+    dialog->ph2()->setFocus();
+    type("2", "300", "4", "");
+    QTest::keyClicks(dialog->ph2(), "9.5");
+    QTest::keyClick(dialog->ph2(), Qt::Key_Return);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_NEAR(window->gelPanel()->getSettings().getPh2(), 9.5f, 1e-4f);
+}
+
+struct BadFieldCase {
+    const char* id;
+    int field; // 0 from pH, 1 to pH, 2 from kDa, 3 to kDa
+    const char* name;
+};
+class AxisDialogBadField : public AxisDialog, public testing::WithParamInterface<BadFieldCase> {};
+
+TEST_P(AxisDialogBadField, MessageNamesTheField)
+{
+    const BadFieldCase& c = GetParam();
+    dialog->show();
+    type("2", "300", "3", "10");
+    QLineEdit* fields[] = {dialog->ph1(), dialog->ph2(), dialog->mass2(), dialog->mass1()};
+    fields[c.field]->setText("abc");
+    QTest::keyClick(fields[c.field], Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.calls[0].title, "Format Axis");
+    EXPECT_EQ(prompter.calls[0].text,
+              QStringLiteral("Please enter a number for \"%1\": \"abc\" is not one.")
+                  .arg(QString::fromLatin1(c.name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, AxisDialogBadField,
+                         testing::Values(BadFieldCase{"FromPh", 0, "from pH"},
+                                         BadFieldCase{"ToPh", 1, "to pH"},
+                                         BadFieldCase{"FromMass", 2, "from (kDa)"},
+                                         BadFieldCase{"ToMass", 3, "to (kDa)"}),
+                         [](const testing::TestParamInfo<BadFieldCase>& info) {
+                             return info.param.id;
+                         });
