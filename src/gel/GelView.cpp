@@ -210,7 +210,10 @@ void GelView::addPositionCalculator(std::unique_ptr<PositionCalculator> c)
 
 float GelView::getPh(int x) const
 {
-    return calculator_ ? calculator_->getpH(x) : std::numeric_limits<float>::quiet_NaN();
+    if (!calculator_)
+        return std::numeric_limits<float>::quiet_NaN();
+    calculator_->update(); // the gel may have been resized since
+    return calculator_->getpH(x);
 }
 
 float GelView::getMass(int y) const

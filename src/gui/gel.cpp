@@ -3,6 +3,7 @@
 #include "gui/scale.h"
 
 #include <QHelpEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolTip>
@@ -34,8 +35,14 @@ void gel::init()
 
 void gel::setGelSize(QSize s)
 {
-    resize(s);
     GelView::setGelSize(s);
+    // A gel in a layout (the main window's panel) takes the room the window gives it: forcing
+    // a stored size on it would cut it off and leave the axes, laid out for the window, reading
+    // other values than the spots under them.
+    const QWidget* parent = parentWidget();
+    if (parent && parent->layout() && parent->layout()->indexOf(this) >= 0)
+        return;
+    resize(s);
 }
 
 void gel::setGelColor(const QColor& c)

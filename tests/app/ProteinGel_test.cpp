@@ -10,6 +10,7 @@
 #include "gui/PrintableGelPanel.h"
 #include "gui/ProteinFixtures.h"
 #include "gui/gel.h"
+#include "gui/scale.h"
 #include "gui/simpleBrowser.h"
 #include "io/ProteinGelSettings.h"
 #include "io/ProteinImport.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -733,4 +735,43 @@ TEST_F(MainWindow, TourOpensInTheBuiltInViewerWithoutADesktopBrowser)
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->history(), QList<QUrl>{offered[0]});
     viewer->close();
+}
+
+TEST_F(MainWindow, ProjectFromALargerWindowFitsTheGelAndItsAxesToTheWindow)
+{
+    import(test::proteins({"a", "b"}));
+    window->resize(1700, 1150);
+    window->show();
+    QCoreApplication::processEvents();
+    gel* g = window->gelPanel()->getGel();
+    ASSERT_GT(g->width(), 1000);
+    prompter.files = {dir.filePath("large.mox")};
+    window->action("Menu_Save")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("large.mox")) && window->lockCount() == 0,
+                             10000);
+
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    prompter.answers = {QMessageBox::Yes};
+    prompter.files = {dir.filePath("large.mox")};
+    window->action("Menu_Load")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(window->getAllProteins().size(), 2, 10000);
+    QCoreApplication::processEvents();
+
+    // the gel lies inside the panel, beside and below axes of its own length
+    PrintableGelPanel* panel = window->gelPanel();
+    EXPECT_TRUE(panel->rect().contains(g->geometry())) << g->width() << "x" << g->height();
+    EXPECT_LT(g->width(), 800);
+    EXPECT_EQ(panel->getPhAxis()->width(), g->width());
+    EXPECT_GE(panel->getMassAxis()->height(), g->height());
+    auto* scroller = qobject_cast<QScrollArea*>(panel->parentWidget()->parentWidget());
+    ASSERT_NE(scroller, nullptr);
+    const QRect seen(g->mapTo(scroller->viewport(), QPoint()), g->size());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(seen));
+
+    // where the pH axis reads a value, the read-out says the same
+    const QPoint at(g->width() * 3 / 4, g->height() / 2);
+    QTest::mouseMove(g, at);
+    const float readOut = window->infoField("PH")->text().toFloat();
+    EXPECT_NEAR(readOut, panel->getPhAxis()->valueAt(float(at.x())), 0.05f);
 }
