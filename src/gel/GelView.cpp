@@ -271,9 +271,7 @@ void GelView::paintGel(QPainter& g)
 {
     if (!calculator_)
         return;
-    const float maxCAI = Protein::getMaxSignal();
-    const float minCAI = Protein::getMinSignal();
-    const bool sizeByCAI = arrayData_ && (maxCAI != -1.0f || minCAI != -1.0f);
+    const bool sizeByCAI = sizesByCAI();
 
     const float topMW = getMass(0);
     const float bottomMW = getMass(gelHeight());
@@ -286,12 +284,7 @@ void GelView::paintGel(QPainter& g)
     g.setPen(Qt::NoPen);
     g.setFont(font_);
     QList<const Protein*> marked;
-    const auto spotPosition = [this](float pI, float lnMW) {
-        QPoint pos = calculator_->getPosition(pI, lnMW);
-        pos.setY(numtext::toInt(
-            std::floor(static_cast<double>(static_cast<float>(pos.y()) * correction) + 0.5)));
-        return transformSpot(pos.x(), pos.y());
-    };
+    const auto spotPosition = [this](float pI, float lnMW) { return drawnPosition(pI, lnMW); };
     const bool translucent = spot_transparency_ >= 0.0f && spot_transparency_ < 1.0f;
 
     const bool sprites = spritesUsable(g);
@@ -552,14 +545,78 @@ void GelView::drawRect(int x1, int y1, int x2, int y2)
     showBand();
 }
 
+QPoint GelView::drawnPosition(float pI, float lnMW) const
+{
+    QPoint pos = calculator_->getPosition(pI, lnMW);
+    pos.setY(numtext::toInt(
+        std::floor(static_cast<double>(static_cast<float>(pos.y()) * correction) + 0.5)));
+    return transformSpot(pos.x(), pos.y());
+}
+
+bool GelView::sizesByCAI() const
+{
+    return arrayData_ && (Protein::getMaxSignal() != -1.0f || Protein::getMinSignal() != -1.0f);
+}
+
+int GelView::drawnSpotSize(const Protein& p, bool sizeByCAI) const
+{
+    const auto scaled = [this](float factor) {
+        return numtext::round(static_cast<float>(spot_size_) * factor);
+    };
+    if (sizeByCAI) {
+        const float cai = p.getSignal();
+        return cai == -1.0f || std::isnan(cai) ? spot_size_
+                                               : scaled(getSignalVisualisationFactor(p));
+    }
+    if (enableE1_ || enableE2_) {
+        int size = 0;
+        if (enableE1_)
+            size = std::max(size, scaled(getSignalVisualisationFactor(p, ArrayExperiment1Key)));
+        if (enableE2_)
+            size = std::max(size, scaled(getSignalVisualisationFactor(p, ArrayExperiment2Key)));
+        return size;
+    }
+    return spot_size_;
+}
+
+ProteinPtr GelView::proteinAt(QPoint mouse) const
+{
+    if (!calculator_)
+        return {};
+    const float topMW = getMass(0);
+    const float bottomMW = getMass(gelHeight());
+    const float phA = getPh(0);
+    const float phB = getPh(gelWidth());
+    const float phLow = std::min(phA, phB);
+    const float phHigh = std::max(phA, phB);
+    const bool sizeByCAI = sizesByCAI();
+    const QList<ProteinPtr>& all = proteins().proteins();
+    // later spots are painted over earlier ones
+    for (qsizetype i = all.size() - 1; i >= 0; --i) {
+        const ProteinPtr& pp = all[i];
+        if (!pp || !pp->isVisible())
+            continue;
+        const PlacedValues v = placedValues(*pp);
+        if (!(v.pI >= phLow && v.pI <= phHigh) || !(v.mw >= bottomMW && v.mw <= topMW))
+            continue;
+        const QPoint centre =
+            drawnPosition(v.pI, static_cast<float>(std::log(static_cast<double>(v.mw))));
+        const int size = std::clamp(drawnSpotSize(*pp, sizeByCAI), 0, MaxSpotSize);
+        const double reach = std::max(size / 2.0 + 1.0, 3.0);
+        const double dx = static_cast<double>(mouse.x()) - centre.x();
+        const double dy = static_cast<double>(mouse.y()) - centre.y();
+        if (dx * dx + dy * dy <= reach * reach)
+            return pp;
+    }
+    return {};
+}
+
 QString GelView::toolTipText(QPoint mouse) const
 {
-    const QPoint at = inverseTransformSpot(mouse.x(), mouse.y());
-    const QList<ProteinPtr> list =
-        getSelectedProteins(at.x() - 2, at.y() - 2, at.x() + 2, at.y() + 2);
-    if (list.isEmpty())
+    const ProteinPtr top = proteinAt(mouse);
+    if (!top)
         return QStringLiteral("Right click on spots to open context menu");
-    const Protein& p = *list.first();
+    const Protein& p = *top;
     // names come from files and the web: never let them act as markup
     QString text =
         QStringLiteral("<html><font face=\"sansserif\">") + p.getShortName().toHtmlEscaped();

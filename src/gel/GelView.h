@@ -137,7 +137,12 @@ public:
     void drawRect(int x1, int y1, int x2, int y2);
     /// The same for the rectangle's corners; the count is always shown.
     void drawRect(const QRect& r, bool flag);
-    /// The HTML tool tip for the mouse position.
+    /// The protein whose spot is drawn on top at a mouse position: of the shown proteins whose
+    /// spot covers the point (give or take a pixel, and never less than 3 pixels from its
+    /// centre), the one painted last. Null where no shown spot is. Clicks and tool tips ask
+    /// this, so they name the same protein.
+    [[nodiscard]] ProteinPtr proteinAt(QPoint mouse) const;
+    /// The HTML tool tip for the mouse position: about proteinAt(mouse).
     [[nodiscard]] QString toolTipText(QPoint mouse) const;
 
     // ---- plain settings
@@ -201,6 +206,12 @@ public:
     virtual void dispose();
 
 private:
+    /// Screen pixel of a spot centre, run-time correction included, as painted.
+    [[nodiscard]] QPoint drawnPosition(float pI, float lnMW) const;
+    /// Pixel size of a protein's painted spot (the larger of the two array spots).
+    [[nodiscard]] int drawnSpotSize(const Protein& p, bool sizeByCAI) const;
+    [[nodiscard]] bool sizesByCAI() const;
+
     /// Where a protein was placed at the last paint: the values the queries compare.
     struct PlacedSpot {
         float pI;

@@ -261,9 +261,10 @@ void GelPanelEvents::defaultClick(QPoint pos, Qt::MouseButton button,
     };
 
     gel_->refresh();
-    const int x = pos.x();
-    const int y = pos.y();
-    const QList<ProteinPtr> found = gel_->getSelectedProteins(x - 4, y - 4, x + 4, y + 4);
+    // the spot drawn on top, as the tool tip names it
+    QList<ProteinPtr> found;
+    if (ProteinPtr top = gel_->proteinAt(pos))
+        found.append(top);
 
     if (button == Qt::RightButton && modifiers == Qt::NoModifier) {
         if (found.isEmpty()) {

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -774,4 +776,34 @@ TEST_F(MainWindow, ProjectFromALargerWindowFitsTheGelAndItsAxesToTheWindow)
     QTest::mouseMove(g, at);
     const float readOut = window->infoField("PH")->text().toFloat();
     EXPECT_NEAR(readOut, panel->getPhAxis()->valueAt(float(at.x())), 0.05f);
+}
+
+TEST_F(MainWindow, ClickAndToolTipNameTheShownSpotOnTop)
+{
+    // three spots one above the other, painted in the order of the plotted list (by name):
+    // "a under" first, "b top" over it, and "c hidden" last but not shown
+    QList<ProteinPtr> proteins = {test::protein("a under", 7.0f, 50000.0f),
+                                  test::protein("b top", 7.0f, 50400.0f),
+                                  test::protein("c hidden", 7.0f, 50000.0f)};
+    import({proteins[2], proteins[0], proteins[1]});
+    ASSERT_EQ(window->getVisibleProteins().proteins(), proteins);
+    window->show();
+    window->action("button_all")->trigger();
+    gel* g = window->gelPanel()->getGel();
+    proteins[2]->setVisible(false);
+    g->refresh();
+    const QPoint at = window->gelPanel()->getCoordinates(7.0f, 50000.0f) - g->pos();
+
+    QHelpEvent help(QEvent::ToolTip, at, g->mapToGlobal(at));
+    QApplication::sendEvent(g, &help);
+    EXPECT_TRUE(QToolTip::text().contains(">b top<br>")) << QToolTip::text().toStdString();
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(window->selectedProteins(), QList<ProteinPtr>{proteins[1]});
+    EXPECT_EQ(g->getMarkedProteins(), QList<ProteinPtr>{proteins[1]});
+
+    // beside the spots nothing is picked, whatever is hidden there
+    const QPoint beside = at + QPoint(12, 0);
+    EXPECT_EQ(g->proteinAt(beside), nullptr);
+    QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, beside);
+    EXPECT_TRUE(window->selectedProteins().isEmpty());
 }
