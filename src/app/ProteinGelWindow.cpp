@@ -166,6 +166,7 @@ void ProteinGel::jbInit()
     gel_panel_->setColor(gel_Color);
     colorbar_ = new ColorBar(ColorMap(QStringLiteral("0bgr"), 100));
     colorbar_->hide();
+    gel_panel_->setColorBar(colorbar_); // printed beside the gel while it is shown
     proteinList_ = new DragDropProtList;
     proteinList_->setObjectName(QStringLiteral("proteinList"));
     proteinList_->viewport()->installEventFilter(this);

@@ -1,10 +1,13 @@
 #include "gui/PrintableGelPanel.h"
 
+#include "gel/ColorBarPainter.h"
+#include "gui/ColorBar.h"
 #include "gui/gel.h"
 #include "model/CombiList.h"
 #include "model/NumberText.h"
 #include "model/simpleMaster.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLayout>
 #include <QPageSize>
@@ -46,6 +49,22 @@ double drawRun(QPainter& g, double x, double y,
     }
     return x;
 }
+
+// Keeps the resize events of a widget from its event filters (the layout still sees them).
+class ResizeGuard final : public QObject {
+public:
+    explicit ResizeGuard(QWidget* w) : widget_(w) { widget_->installEventFilter(this); }
+    ~ResizeGuard() override { widget_->removeEventFilter(this); }
+    ResizeGuard(const ResizeGuard&) = delete;
+    ResizeGuard& operator=(const ResizeGuard&) = delete;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return watched == widget_ && event->type() == QEvent::Resize;
+    }
+
+private:
+    QWidget* widget_;
+};
 
 } // namespace
 
@@ -135,39 +154,60 @@ int PrintableGelPanel::print(QPainter& g, const QPageLayout& pf, int pageIndex)
     const QFont footer = sansSerif(18, false, true);
     const double hf = QFontMetricsF(footer).height();
 
+    // the shown colour legend goes beside the panel, at the scale of the panel
+    const ColorBar* legend = colorBar_ && colorBar_->isVisible() ? colorBar_.data() : nullptr;
+    const double legendW = legend ? legend->width() : 0.0;
+
     // the panel at twice the page resolution, centred when its height limits the scale
-    const double s = std::min(iw / W, (ih - (y4 + 2 * hf + 5)) / H);
+    const double s = std::min(iw / (W + legendW), (ih - (y4 + 2 * hf + 5)) / H);
     g.scale(0.5, 0.5);
     const QSize target(numtext::toInt(2 * s * W), numtext::toInt(2 * s * H));
-    if (2 * iw > 2 * s * W)
-        g.translate((2 * iw - 2 * s * W) / 2, 0);
+    const int legendTarget = numtext::toInt(2 * s * legendW);
+    const double printedW = 2 * s * W + legendTarget;
+    if (2 * iw > printedW)
+        g.translate((2 * iw - printedW) / 2, 0);
     if (target.width() > 0 && target.height() > 0) {
-        resize(target);
-        if (layout()) {
-            layout()->invalidate();
-            layout()->activate();
-        }
-        g.save();
-        g.setClipRect(QRect(QPoint(0, 0), target));
-        paintGel(g);
-        g.restore();
-        resize(panelSize);
-        if (layout()) {
-            layout()->invalidate();
-            layout()->activate();
+        {
+            // A container (the main window's scroll area) would at once put a resized panel
+            // back to its own size; while the page is laid out it does not hear of it.
+            const ResizeGuard guard(this);
+            relayOut(target);
+            g.save();
+            g.setClipRect(QRect(QPoint(0, 0), target));
+            paintGel(g);
+            g.restore();
+            relayOut(panelSize);
         }
         refresh();
     }
+    if (legend && legendTarget > 0 && target.height() > 0) {
+        g.save();
+        g.translate(target.width(), 0);
+        g.setFont(legend->font());
+        paintColorBar(g, QSize(legendTarget, target.height()),
+                      legend->getColorMap() ? &*legend->getColorMap() : nullptr);
+        g.restore();
+    }
 
+    // the footer below the gel, right-aligned with the printout
     g.setFont(footer);
     g.setPen(Qt::black);
     const QString credit = QStringLiteral("created by Spotrix");
-    g.drawText(QPointF(target.width()
-                           - QFontMetricsF(footer).horizontalAdvance(credit + QLatin1Char(' ')),
-                       target.height() + hf + 5),
-               credit);
+    g.drawText(
+        QPointF(printedW - QFontMetricsF(footer).horizontalAdvance(credit + QLatin1Char(' ')),
+                target.height() + hf + 5),
+        credit);
     g.restore();
     return PAGE_EXISTS;
+}
+
+void PrintableGelPanel::relayOut(QSize size)
+{
+    resize(size);
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
 }
 
 PrintableGelPanel::Summary PrintableGelPanel::pageSummary() const

@@ -1,15 +1,18 @@
 #pragma once
 
+#include "gui/ColorBar.h"
 #include "gui/GelPanel.h"
 
 #include <QPageLayout>
+#include <QPointer>
 
 class QPrinter;
 
 namespace spotrix {
 
 /// The gel panel as a one-page printable document: a title with the organism, three summary
-/// lines (proteins on the gel, pH range, MW range), the whole panel scaled to fit and a footer.
+/// lines (proteins on the gel, pH range, MW range), the whole panel (with the shown colour
+/// legend) scaled to fit the printable area and a footer below it.
 /// The page is laid out in points (1/72 inch). The panel's on-screen size is restored after
 /// printing. GUI thread only.
 class PrintableGelPanel : public GelPanel {
@@ -44,9 +47,15 @@ public:
     [[nodiscard]] Summary pageSummary() const;
     /// Prints the one page on printer with the layout of page 0.
     void printTo(QPrinter& printer);
+    /// The colour legend shown beside the panel; while it is visible, the page shows it to
+    /// the right of the panel at the panel's scale. Not owned.
+    void setColorBar(ColorBar* bar) { colorBar_ = bar; }
 
 private:
+    void relayOut(QSize size);
+
     QPageLayout pageFormat_;
+    QPointer<ColorBar> colorBar_;
 };
 
 } // namespace spotrix

@@ -25,6 +25,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -806,4 +807,65 @@ TEST_F(MainWindow, ClickAndToolTipNameTheShownSpotOnTop)
     EXPECT_EQ(g->proteinAt(beside), nullptr);
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, beside);
     EXPECT_TRUE(window->selectedProteins().isEmpty());
+}
+
+namespace {
+// Where the gel (its colour) and the ink below it lie on a printed letter page, 1 px a point.
+struct PrintedPage {
+    QRect gel;
+    int lowestInk = -1;
+    QRect colours; // strongly coloured pixels (the legend's ramp)
+};
+PrintedPage printPage(PrintableGelPanel* panel)
+{
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        panel->print(p, panel->getPageFormat(0), 0);
+    }
+    PrintedPage out;
+    const QRgb gelColour = ProteinGel::gel_Color.rgb();
+    int left = 612, right = -1, top = 792, bottom = -1;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb c = page.pixel(x, y);
+            if (c == gelColour) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            if (qGray(c) < 160)
+                out.lowestInk = std::max(out.lowestInk, y);
+            const QColor colour(c);
+            if (colour.hsvSaturation() > 200 && colour.value() > 100)
+                out.colours |= QRect(x, y, 1, 1);
+        }
+    out.gel = QRect(QPoint(left, top), QPoint(right, bottom));
+    return out;
+}
+} // namespace
+
+TEST_F(MainWindow, PrintoutFitsThePrintableAreaFromAnyWindowSize)
+{
+    import(test::proteins({"a", "b"}));
+    window->show();
+    for (const QSize windowSize : {QSize(1900, 1150), QSize(800, 600)}) {
+        window->resize(windowSize);
+        QCoreApplication::processEvents();
+        const PrintedPage printed = printPage(window->gelPanel());
+        const QRect printable(72, 72, 468, 648);
+        EXPECT_TRUE(printable.contains(printed.gel)) << windowSize.width();
+        EXPECT_GE(printed.gel.width(), 468 * 8 / 10) << windowSize.width();
+        EXPECT_GE(printed.lowestInk, printed.gel.bottom() + 5) << windowSize.width();
+    }
+    // a shown colour legend is printed beside the gel, inside the printable area too
+    window->setMembraneColorBarEnabled(true);
+    QCoreApplication::processEvents();
+    const PrintedPage printed = printPage(window->gelPanel());
+    ASSERT_FALSE(printed.colours.isEmpty());
+    EXPECT_GT(printed.colours.left(), printed.gel.right());
+    EXPECT_LE(printed.colours.right(), 72 + 468);
+    EXPECT_TRUE(QRect(72, 72, 468, 648).contains(printed.gel));
 }
