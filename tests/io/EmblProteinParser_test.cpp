@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace spotrix;
@@ -266,8 +267,16 @@ TEST(EmblProteinParser, EscherichiaColiGenome)
     if (path.isEmpty())
         GTEST_SKIP() << "shared data not present";
     const QString text = QString::fromUtf8(test::readFileMaybeGzipped(path));
+    testing::internal::CaptureStderr();
     const QList<ProteinPtr> proteins = parseText(text);
+    // its many flag qualifiers (/pseudo, /ribosomal_slippage) are valid input
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_EQ(proteins.size(), 4298);
+    // the cross-references are all "UniProtKB/..." ones
+    const auto withAccession =
+        std::count_if(proteins.begin(), proteins.end(),
+                      [](const ProteinPtr& p) { return !p->getAccNo().isEmpty(); });
+    EXPECT_GE(withAccession, 4200);
     int encoded = 0;
     for (const ProteinPtr& p : proteins)
         encoded += encodes(ext(p)->getDNASequence(), p->getAAsequence());

@@ -247,7 +247,10 @@ TEST(GenBankProteinParser, EscherichiaColiGenome)
         QStringLiteral("genomes/ecoli-k12-mg1655/GCF_000005845.2_ASM584v2_genomic.gbff.gz"));
     if (path.isEmpty())
         GTEST_SKIP() << "shared data not present";
+    testing::internal::CaptureStderr();
     const QList<ProteinPtr> proteins = parseText(QString::fromUtf8(test::readFileMaybeGzipped(path)));
+    // a whole file is not taken for a cut-off one
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("cut off"), std::string::npos);
     ASSERT_EQ(proteins.size(), 4315);
     int translated = 0;
     int encoded = 0;
