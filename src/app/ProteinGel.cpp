@@ -363,9 +363,11 @@ void ProteinGel::lockDataCommands(bool locked)
     }
     // While a project loads or saves, nothing may replace, add or drop proteins under it.
     static const char* const commands[] = {
-        "button_new",   "Menu_Load",      "button_load",   "Menu_Save",       "button_save",
-        "Menu_remove",  "Context_remove", "button_remove", "Menu_group",      "Context_group",
-        "button_group", "button_network", "Menu_Array",    "Menu_Import_PXML"};
+        "button_new", "Menu_Load", "button_load", "Menu_Save", "button_save", "Menu_remove",
+        "Context_remove", "button_remove", "Menu_group", "Context_group", "button_group",
+        "button_network", "Menu_Array", "Menu_Import_PXML",
+        // the predictions and the amino-acid table recalculate every protein
+        "Menu_Tools_Membrane", "Menu_Tools_Signal", "Menu_Codon", "Menu_Protein_Settings"};
     for (const char* name : commands) {
         QAction* a = action(QString::fromLatin1(name));
         if (a && a->isEnabled()) {

@@ -645,7 +645,7 @@ TEST_F(MainWindow, CommandsThatChangeTheDataWaitForALoadingProject)
     prompter.answers = {QMessageBox::Yes};
     prompter.files = {dir.filePath("other.fasta")};
     for (const char* name : {"Menu_Load", "button_load", "button_new", "Menu_Save", "Menu_remove",
-                             "button_remove", "Context_remove"}) {
+                             "button_remove", "Context_remove", "Menu_Protein_Settings"}) {
         EXPECT_FALSE(window->action(name)->isEnabled()) << name;
         window->action(name)->trigger();
     }
