@@ -171,12 +171,16 @@ int PrintableGelPanel::print(QPainter& g, const QPageLayout& pf, int pageIndex)
             // A container (the main window's scroll area) would at once put a resized panel
             // back to its own size; while the page is laid out it does not hear of it.
             const ResizeGuard guard(this);
+            // a chosen gel size is the panel's minimum on screen, not on paper
+            const QSize minimum = minimumSize();
+            setMinimumSize(0, 0);
             relayOut(target);
             g.save();
             g.setClipRect(QRect(QPoint(0, 0), target));
             paintGel(g);
             g.restore();
             relayOut(panelSize);
+            setMinimumSize(minimum);
         }
         refresh();
     }

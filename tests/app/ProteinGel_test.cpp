@@ -860,6 +860,15 @@ TEST_F(MainWindow, PrintoutFitsThePrintableAreaFromAnyWindowSize)
         EXPECT_GE(printed.gel.width(), 468 * 8 / 10) << windowSize.width();
         EXPECT_GE(printed.lowestInk, printed.gel.bottom() + 5) << windowSize.width();
     }
+    // a gel size chosen in the settings (the panel's minimum, scrolled on screen) as well
+    window->gelPanel()->setMinimumSize(1500, 1000);
+    QCoreApplication::processEvents();
+    const PrintedPage chosen = printPage(window->gelPanel());
+    EXPECT_TRUE(QRect(72, 72, 468, 648).contains(chosen.gel));
+    EXPECT_GE(chosen.gel.width(), 468 * 8 / 10);
+    EXPECT_EQ(window->gelPanel()->minimumSize(), QSize(1500, 1000));
+    window->gelPanel()->setMinimumSize(0, 0);
+
     // a shown colour legend is printed beside the gel, inside the printable area too
     window->setMembraneColorBarEnabled(true);
     QCoreApplication::processEvents();
