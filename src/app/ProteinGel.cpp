@@ -116,6 +116,8 @@ void ProteinGel::readSettings()
         rcin = *settings->getRcin();
     if (settings->getRcout() && !settings->getRcout()->isEmpty())
         rcout = *settings->getRcout();
+    if (settings->getService())
+        serviceAddress_ = *settings->getService();
     if (settings->getLaf()) {
         // our look-and-feel ids; a bare style name is what earlier versions wrote
         std::optional<QString> id = lookAndFeelId(*settings->getLaf());
@@ -570,6 +572,8 @@ void ProteinGel::exit()
     settings.setRcin(rcin.isEmpty() ? QString() : QFileInfo(rcin).absoluteFilePath());
     settings.setRcout(rcout.isEmpty() ? QString() : QFileInfo(rcout).absoluteFilePath());
     settings.setLaf(currentLookAndFeel());
+    if (!serviceAddress_.isEmpty())
+        settings.setService(serviceAddress_);
     if (!settings.writeXML())
         consoleLine(QStringLiteral("The settings could not be written to ") +
                     ProteinGelSettings::config_file);

@@ -87,6 +87,8 @@ public:
     void setProxy(const QString& host, int port) override;
     [[nodiscard]] int getProxyPort() const override { return proxy_port_; }
     [[nodiscard]] QString getProxy() const override { return proxy_; }
+    void setServiceAddress(const QString& address) override { serviceAddress_ = address; }
+    [[nodiscard]] QString getServiceAddress() const override { return serviceAddress_; }
 
     // ---- Saveable
     void setSave(const MOXSave& snapshot) override;
@@ -252,6 +254,7 @@ private:
     // the experimental gel opened last: closing it only hides it, so that the next save still
     // holds its image and landmarks
     QPointer<expGelFrame> expgelframe_;
+    QString serviceAddress_;
 
     QListView* proteinList_ = nullptr;
     extJList* proteinListPanel_ = nullptr;

@@ -6,6 +6,7 @@
 #include "app/StartWindow.h"
 #include "app/Version.h"
 #include "dialogs/ImportDialog.h"
+#include "dialogs/XMLImportDialog2.h"
 #include "expgel/GelImageFile.h"
 #include "expgel/expGelFrame.h"
 #include "expgel/expGelPanel.h"
@@ -193,7 +194,8 @@ void ProteinGel::buildMenus()
     file->addSeparator();
     QMenu* import = file->addMenu(icon("import.ico.gif"), QStringLiteral("Import"));
     import->setObjectName("Menu_Import");
-    addCommand(import, "Menu_Import_PXML", "OperonixXML", "network.ico.gif", {});
+    addCommand(import, "Menu_Import_PXML", "OperonixXML", "network.ico.gif",
+               [this] { XMLImportDialog2::open(*this); });
     import->addSeparator();
     addCommand(import, "Menu_Array", "Array-Data", "microarray.gif",
                [this] { Menu_Array_actionPerformed(); });
@@ -345,7 +347,8 @@ void ProteinGel::buildToolBar()
            [this] { Menu_Load_actionPerformed(); });
     button("button_save", "save.ico.gif", "Save current data ",
            [this] { Menu_Save_actionPerformed(); });
-    button("button_network", "network.ico.gif", "Import Protein data from Operonix database", {});
+    button("button_network", "network.ico.gif", "Import Protein data from Operonix database",
+           [this] { XMLImportDialog2::open(*this); });
     button("button_print", "printer.png", "Print created virtual 2D gel",
            [this] { button_print_actionPerformed(); });
     jToolBar1_->addWidget(gap(29, jToolBar1_));

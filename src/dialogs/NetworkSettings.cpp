@@ -1,6 +1,7 @@
 #include "dialogs/NetworkSettings.h"
 
 #include "dialogs/FieldNumbers.h"
+#include "io/XMLImport.h"
 #include "model/GUINETMaster.h"
 
 #include <QCheckBox>
@@ -27,7 +28,14 @@ NetworkSettings::NetworkSettings(GUINETMaster* master, QWidget* parent)
     grid->addWidget(tf_proxy_, 1, 1);
     grid->addWidget(jLabel2_, 2, 0);
     grid->addWidget(tf_port_, 2, 1, Qt::AlignLeft);
-    grid->setRowStretch(3, 1);
+    tf_service_ = new QLineEdit(this);
+    tf_service_->setObjectName(QStringLiteral("tf_service"));
+    tf_service_->setPlaceholderText(QStringLiteral("http://127.0.0.1:8080"));
+    if (master_)
+        tf_service_->setText(master_->getServiceAddress());
+    grid->addWidget(new QLabel(QStringLiteral("Web service:"), this), 3, 0);
+    grid->addWidget(tf_service_, 3, 1);
+    grid->setRowStretch(4, 1);
     setProxyEnabled(false);
 
     if (master_ && !master_->getProxy().isEmpty()) {
@@ -61,6 +69,14 @@ std::optional<int> NetworkSettings::getProxyPort() const
     QString port = tf_port_->text();
     port.remove(u' ');
     return parseFieldInt(port);
+}
+
+std::optional<QString> NetworkSettings::getServiceAddress() const
+{
+    const QString address = tf_service_->text().trimmed();
+    if (address.isEmpty() || XMLImport::requestPageUrl(address))
+        return address;
+    return std::nullopt;
 }
 
 } // namespace spotrix

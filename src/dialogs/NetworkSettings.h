@@ -13,7 +13,8 @@ namespace spotrix {
 class GUINETMaster;
 
 /// The page "Proxy Server" of the gel settings: whether the web-service client goes through a
-/// proxy, and its host and port. Starts from the master's current proxy.
+/// proxy, its host and port, and the address of the web service. Starts from the master's
+/// current settings.
 class NetworkSettings : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,9 @@ public:
     /// The port when the proxy is used (blanks removed), -1 when not used; nullopt when the
     /// port is used but is not a number.
     [[nodiscard]] std::optional<int> getProxyPort() const;
+    /// The web service's address as typed (trimmed), empty for none; nullopt when it is not an
+    /// http or https address of a host.
+    [[nodiscard]] std::optional<QString> getServiceAddress() const;
 
     [[nodiscard]] QCheckBox* cb_useproxy() const { return cb_useproxy_; }
     [[nodiscard]] QLineEdit* tf_proxy() const { return tf_proxy_; }
@@ -41,6 +45,7 @@ private:
     QLineEdit* tf_proxy_ = nullptr;
     QLabel* jLabel2_ = nullptr;
     QLineEdit* tf_port_ = nullptr;
+    QLineEdit* tf_service_ = nullptr;
 };
 
 } // namespace spotrix

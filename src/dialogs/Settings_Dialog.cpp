@@ -264,6 +264,20 @@ bool Settings_Dialog::applyProxy()
     return true;
 }
 
+bool Settings_Dialog::applyService()
+{
+    const std::optional<QString> address = networkSettings1_->getServiceAddress();
+    if (!address) {
+        prompter().message(
+            this, QStringLiteral("Please enter the web service as an http or https address !"),
+            QStringLiteral("Web Service"), Prompter::Kind::Error);
+        return false;
+    }
+    if (master_)
+        master_->setServiceAddress(*address);
+    return true;
+}
+
 void Settings_Dialog::relayout()
 {
     gel_->updateGeometry();
@@ -281,6 +295,8 @@ void Settings_Dialog::OK_Button_actionPerformed()
                            QStringLiteral("Number-Format Error"), Prompter::Kind::Error);
         return;
     }
+    if (!applyService())
+        return;
     relayout();
     closing_ = true;
     accept();
@@ -289,7 +305,7 @@ void Settings_Dialog::OK_Button_actionPerformed()
 void Settings_Dialog::Apply_Button_actionPerformed()
 {
     applyLook(true);
-    if (!applySize() || !applyProxy())
+    if (!applySize() || !applyProxy() || !applyService())
         return;
     relayout();
 }

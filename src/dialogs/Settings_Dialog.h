@@ -72,6 +72,7 @@ private:
     bool applySize();
     bool applyCalibration();
     bool applyProxy();
+    bool applyService();
     void relayout();
 
     GUINETMaster* master_ = nullptr;

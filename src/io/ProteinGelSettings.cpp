@@ -173,6 +173,9 @@ void ProteinGelSettings::write(QIODevice& device) const
         xml.writeTextElement(QStringLiteral("rcin"), *rcin_);
     if (laf_)
         xml.writeTextElement(QStringLiteral("laf"), *laf_);
+    // after the older elements, so that earlier versions of the program skip it
+    if (service_)
+        xml.writeTextElement(QStringLiteral("web-service"), *service_);
     xml.writeEndElement();
     xml.writeEndDocument();
     if (xml.hasError())
@@ -230,6 +233,8 @@ ProteinGelSettings ProteinGelSettings::read(QIODevice& device)
                 result.rcin_ = xml.readElementText();
             else if (name == QLatin1String("laf"))
                 result.laf_ = xml.readElementText();
+            else if (name == QLatin1String("web-service"))
+                result.service_ = xml.readElementText();
             else
                 xml.skipCurrentElement();
         }

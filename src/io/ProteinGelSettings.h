@@ -11,7 +11,8 @@ class QIODevice;
 namespace spotrix {
 
 /// The user's settings kept between runs in the XML file "mox.conf" in the working directory:
-/// the gel settings, the last input and output directories and the chosen style name. Every
+/// the gel settings, the last input and output directories, the chosen style name and the address
+/// of the web service (the base address its request page lies under). Every
 /// value may be absent; an absent value is left out of the file. The file is UTF-8 XML; it is
 /// read without DTDs or entities and replaced atomically when written.
 /// Plain value; the file operations are for one thread at a time.
@@ -41,16 +42,19 @@ public:
     void setRcin(std::optional<QString> s) { rcin_ = std::move(s); }
     void setLaf(std::optional<QString> s) { laf_ = std::move(s); }
     void setGelsetting(std::optional<GelSetting> g) { gelsetting_ = std::move(g); }
+    void setService(std::optional<QString> s) { service_ = std::move(s); }
     [[nodiscard]] const std::optional<QString>& getRcout() const { return rcout_; }
     [[nodiscard]] const std::optional<QString>& getRcin() const { return rcin_; }
     [[nodiscard]] const std::optional<QString>& getLaf() const { return laf_; }
     [[nodiscard]] const std::optional<GelSetting>& getGelsetting() const { return gelsetting_; }
+    [[nodiscard]] const std::optional<QString>& getService() const { return service_; }
 
 private:
     std::optional<QString> rcin_;
     std::optional<QString> rcout_;
     std::optional<GelSetting> gelsetting_;
     std::optional<QString> laf_;
+    std::optional<QString> service_;
 };
 
 } // namespace spotrix

@@ -17,6 +17,24 @@ namespace spotrix {
 using operonixxml::WebJob;
 using operonixxml::XMLRequest;
 
+std::optional<QUrl> XMLImport::requestPageUrl(const QString& address)
+{
+    QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() ||
+        url.hasFragment())
+        return std::nullopt;
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return std::nullopt;
+    QString path = url.path();
+    if (!path.endsWith(RequestPage)) {
+        while (path.endsWith(u'/'))
+            path.chop(1);
+        url.setPath(path + RequestPage);
+    }
+    return url;
+}
+
 XMLImport::XMLImport(QUrl url, XMLImportAcceptor* acceptor)
     : url_(std::move(url)), acceptor_(acceptor)
 {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace spotrix {
 
@@ -39,6 +40,12 @@ public:
     static inline const QString ProgressNote =
         QStringLiteral("Importing proteins from Operonix-database");
     static constexpr int ProgressMaximum = 1000000;
+
+    /// The request page's path under the service's address.
+    static inline const QString RequestPage = QStringLiteral("/MOXRequest.jsp");
+    /// The request page of the service at address (http or https with a host; a path is kept,
+    /// and an address that already names the page is taken as it is); nullopt for anything else.
+    [[nodiscard]] static std::optional<QUrl> requestPageUrl(const QString& address);
 
     XMLImport(QUrl url, XMLImportAcceptor* acceptor);
     explicit XMLImport(QUrl url);

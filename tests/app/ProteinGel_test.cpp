@@ -211,6 +211,19 @@ TEST_F(MainWindow, QuitWritesTheSettingsAndEnds)
     ASSERT_TRUE(settings->getGelsetting().has_value());
 }
 
+TEST_F(MainWindow, WebServiceAddressIsKeptInTheSettings)
+{
+    window->setServiceAddress(QStringLiteral("https://proteomes.example.org/svc"));
+    prompter.answers = {QMessageBox::Yes};
+    window->exit();
+    ASSERT_EQ(exitStatus, 0);
+    const auto settings = ProteinGelSettings::readXML(dir.filePath("mox.conf"));
+    ASSERT_TRUE(settings.has_value());
+    EXPECT_EQ(settings->getService().value_or("unset"), "https://proteomes.example.org/svc");
+    ProteinGel next;
+    EXPECT_EQ(next.getServiceAddress(), "https://proteomes.example.org/svc");
+}
+
 TEST_F(MainWindow, WindowMenuListsRegisteredWindowsUntilTheyClose)
 {
     EXPECT_FALSE(window->windowMenu()->isEnabled());
@@ -254,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MenuEntry{"Menu_Load", "Load", QKeySequence(Qt::ALT | Qt::Key_L), true, nullptr},
         MenuEntry{"Menu_Save", "Save", QKeySequence(Qt::ALT | Qt::Key_S), true, nullptr},
-        MenuEntry{"Menu_Import_PXML", "OperonixXML", {}, false, nullptr},
+        MenuEntry{"Menu_Import_PXML", "OperonixXML", {}, true, nullptr},
         MenuEntry{"Menu_Export", "Export", QKeySequence(Qt::ALT | Qt::Key_E), true, nullptr},
         MenuEntry{"Menu_Print", "Print", {}, true, "Print created virtual 2D gel"},
         MenuEntry{"Menu_remove", "Remove", QKeySequence(Qt::ALT | Qt::Key_R), true,
@@ -268,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuEntry{"jMenuItem1", "Matching Exp. and Virt. gel", {}, true, nullptr},
         MenuEntry{"menu_tour", "Spotrix-Tour", {}, true, "start the guided Spotrix-tour"},
         MenuEntry{"button_save", "", {}, true, "Save current data "},
+        MenuEntry{"button_network", "", {}, true, "Import Protein data from Operonix database"},
         MenuEntry{"button_zoom", "", {}, true, "Zoom in by dragging the cursor "},
         MenuEntry{"button_remove", "", {}, true, "Delete selected protein(s)"}));
 

@@ -52,11 +52,14 @@ public:
     }
     int getProxyPort() const override { return proxyPort; }
     QString getProxy() const override { return proxyHost; }
+    void setServiceAddress(const QString& address) override { serviceAddress = address; }
+    QString getServiceAddress() const override { return serviceAddress; }
 
     QString rcOut;
     QString proxyHost;
     int proxyPort = -1;
     int proxyCalls = 0;
+    QString serviceAddress;
 
 private:
     std::shared_ptr<CombiList> plot_;

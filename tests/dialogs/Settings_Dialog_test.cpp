@@ -1,9 +1,9 @@
 #include "dialogs/Settings_Dialog.h"
 
-#include "gui/FakePrompter.h"
 #include "GelDialogMaster.h"
 #include "GelPanelFixture.h"
 #include "dialogs/NetworkSettings.h"
+#include "gui/FakePrompter.h"
 #include "gui/GelPanel.h"
 #include "gui/gel.h"
 
@@ -213,4 +213,32 @@ TEST(Settings_Dialog, proxyPageReadsAndSetsTheMastersProxy)
     g.dialog->OK_Button_actionPerformed();
     EXPECT_EQ(g.master.proxyHost, QStringLiteral("proxy.lab"));
     EXPECT_EQ(g.master.proxyPort, 8081);
+}
+
+TEST(Settings_Dialog, proxyPageKeepsTheWebServiceAddress)
+{
+    Fixture f;
+    f.master.serviceAddress = QStringLiteral("http://127.0.0.1:8080");
+    NetworkSettings page(&f.master);
+    auto* field = page.findChild<QLineEdit*>(QStringLiteral("tf_service"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), f.master.serviceAddress);
+
+    // an address that is not http or https is refused with its own message and changes nothing
+    Fixture g;
+    FakePrompter prompts;
+    auto* service = g.dialog->networkSettings1()->findChild<QLineEdit*>("tf_service");
+    service->setText(QStringLiteral("ftp://db.example.org"));
+    g.dialog->OK_Button_actionPerformed();
+    ASSERT_EQ(prompts.count("message"), 1);
+    EXPECT_EQ(prompts.calls[0].title, QStringLiteral("Web Service"));
+    EXPECT_TRUE(g.master.serviceAddress.isEmpty());
+
+    service->setText(QStringLiteral(" https://db.example.org/svc "));
+    g.dialog->Apply_Button_actionPerformed();
+    EXPECT_EQ(g.master.serviceAddress, QStringLiteral("https://db.example.org/svc"));
+    service->clear();
+    g.dialog->OK_Button_actionPerformed();
+    EXPECT_TRUE(g.master.serviceAddress.isEmpty());
+    EXPECT_EQ(prompts.count("message"), 1);
 }

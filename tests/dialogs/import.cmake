@@ -1,1 +1,2 @@
 add_unit_test(ImportDialog_test app)
+add_unit_test(XMLImportDialog2_test app)

@@ -61,6 +61,7 @@ TEST(ProteinGelSettings, RoundTripKeepsEveryValue)
     ProteinGelSettings s(QStringLiteral("/home/jörg/in"), QStringLiteral("/tmp/out dir"),
                          unusualGel());
     s.setLaf(QStringLiteral("Fusion"));
+    s.setService(QStringLiteral("https://proteomes.example.org:8443/web"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mox.conf"));
     ASSERT_TRUE(s.writeXML(path));
@@ -70,6 +71,7 @@ TEST(ProteinGelSettings, RoundTripKeepsEveryValue)
     EXPECT_EQ(back->getRcin(), s.getRcin());
     EXPECT_EQ(back->getRcout(), s.getRcout());
     EXPECT_EQ(back->getLaf(), s.getLaf());
+    EXPECT_EQ(back->getService(), s.getService());
     ASSERT_TRUE(back->getGelsetting().has_value());
     EXPECT_EQ(*back->getGelsetting(), unusualGel());
 }
@@ -111,6 +113,17 @@ TEST(ProteinGelSettings, DocumentHasTheNamesInTheirOrderAsUtf8)
         }
     }
     EXPECT_EQ(children, QStringList({"gelsetting", "rcout", "rcin", "laf"}));
+
+    // the web-service address comes last, where older readers skip it
+    s.setService(QStringLiteral("http://127.0.0.1:8080"));
+    QXmlStreamReader withService(writeToBytes(s));
+    ASSERT_TRUE(withService.readNextStartElement());
+    QStringList all;
+    while (withService.readNextStartElement()) {
+        all << withService.name().toString();
+        withService.skipCurrentElement();
+    }
+    EXPECT_EQ(all, QStringList({"gelsetting", "rcout", "rcin", "laf", "web-service"}));
 }
 
 TEST(ProteinGelSettings, AbsentValuesAreLeftOutAndStayAbsent)
@@ -125,6 +138,7 @@ TEST(ProteinGelSettings, AbsentValuesAreLeftOutAndStayAbsent)
     const ProteinGelSettings back = readFromBytes(bytes);
     EXPECT_EQ(back.getRcin(), QStringLiteral("/data"));
     EXPECT_FALSE(back.getLaf().has_value());
+    EXPECT_FALSE(back.getService().has_value());
     EXPECT_FALSE(back.getRcout().has_value());
     EXPECT_FALSE(back.getGelsetting().has_value());
 }

@@ -1,14 +1,13 @@
 #include "io/XMLImport.h"
 
 #include "io/Gzip.h"
+#include "io/StubService.h"
 #include "io/XMLImportAcceptorRelay.h"
 #include "io/operonixxml/ExchangeXml.h"
 #include "model/Progress.h"
 
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QThread>
 
@@ -18,6 +17,7 @@ namespace spotrix {
 namespace {
 
 using namespace operonixxml;
+using test::StubService;
 
 /// Records every call of a web request as one line, from whichever thread it comes.
 class RecordingWebAcceptor : public XMLImportAcceptor {
@@ -66,75 +66,6 @@ private:
     mutable std::mutex mutex_;
     QStringList calls_;
     QThread* thread_ = nullptr;
-};
-
-/// A one-purpose HTTP server on the loopback interface: answers every POST with a fixed reply
-/// and records what it was sent.
-class StubService {
-public:
-    enum class Mode { Answer, Silent };
-
-    StubService()
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection())
-                serve(s);
-        });
-    }
-
-    void setReply(QByteArray reply, Mode mode = Mode::Answer)
-    {
-        reply_ = std::move(reply);
-        mode_ = mode;
-    }
-    /// A complete answer with status 200 and the given body.
-    void setBody(const QByteArray& body)
-    {
-        setReply("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                 QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    }
-    QUrl url() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(server_.serverPort()));
-    }
-    quint16 port() const { return server_.serverPort(); }
-    int requests() const { return int(heads_.size()); }
-    QByteArray head(int i = 0) const { return heads_.value(i); }
-    QByteArray body(int i = 0) const { return bodies_.value(i); }
-
-private:
-    void serve(QTcpSocket* s)
-    {
-        s->setParent(&server_);
-        auto buffer = std::make_shared<QByteArray>();
-        QObject::connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
-            *buffer += s->readAll();
-            const qsizetype end = buffer->indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            const QByteArray head = buffer->left(end);
-            qsizetype length = 0;
-            for (const QByteArray& line : head.split('\n'))
-                if (line.toLower().startsWith("content-length:"))
-                    length = line.mid(15).trimmed().toLongLong();
-            if (buffer->size() < end + 4 + length)
-                return;
-            heads_ << head;
-            bodies_ << buffer->mid(end + 4, length);
-            buffer->clear();
-            if (mode_ == Mode::Silent)
-                return;
-            s->write(reply_);
-            s->disconnectFromHost();
-        });
-    }
-
-    QTcpServer server_;
-    QByteArray reply_;
-    Mode mode_ = Mode::Answer;
-    QList<QByteArray> heads_;
-    QList<QByteArray> bodies_;
 };
 
 QByteArray organisms(const QList<OrganismEntry>& entries)
@@ -281,6 +212,41 @@ TEST(XMLImport, UnreachableServiceAndMissingWindow)
     alone.getOperonixSpecies();
     alone.wait();
 }
+
+struct AddressCase {
+    const char* id;
+    QString address;
+    std::optional<QString> page;
+};
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << c.id;
+}
+class RequestPage : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(RequestPage, LiesUnderTheServiceAddress)
+{
+    const std::optional<QUrl> url = XMLImport::requestPageUrl(GetParam().address);
+    ASSERT_EQ(url.has_value(), GetParam().page.has_value());
+    if (url)
+        EXPECT_EQ(url->toString(), *GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, RequestPage,
+    testing::Values(
+        AddressCase{"host", "http://127.0.0.1:8080", "http://127.0.0.1:8080/MOXRequest.jsp"},
+        AddressCase{"slash", " https://db.example.org/ ", "https://db.example.org/MOXRequest.jsp"},
+        AddressCase{"path", "https://db.example.org/svc//",
+                    "https://db.example.org/svc/MOXRequest.jsp"},
+        AddressCase{"page", "http://h:81/MOXRequest.jsp", "http://h:81/MOXRequest.jsp"},
+        AddressCase{"empty", "", std::nullopt},
+        AddressCase{"no_scheme", "127.0.0.1:8080", std::nullopt},
+        AddressCase{"ftp", "ftp://db.example.org", std::nullopt},
+        AddressCase{"file", "file:///etc/passwd", std::nullopt},
+        AddressCase{"credentials", "http://user:secret@h/", std::nullopt},
+        AddressCase{"query", "http://h/?job=1", std::nullopt}),
+    [](const testing::TestParamInfo<AddressCase>& i) { return std::string(i.param.id); });
 
 TEST(XMLImport, ProxyHostIsTrimmedLowerCasedAndNeedsAPort)
 {

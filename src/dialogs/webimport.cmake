@@ -1,0 +1,3 @@
+target_sources(dialogs PRIVATE
+    XMLImportDialog2.cpp XMLImportDialog2.h
+)
