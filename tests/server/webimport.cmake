@@ -3,10 +3,15 @@
 # read, and the import dialog driven through its controls.
 set(WEB_PG_DATABASE spotrix_web)
 set(WEB_HOST_DIR "${CMAKE_CURRENT_BINARY_DIR}/web-host")
+# the handler's tables: beside the handler once they have moved there
+set(WEB_SCHEMA "${PROJECT_SOURCE_DIR}/src/server/schema.sql")
+if(NOT EXISTS "${WEB_SCHEMA}")
+    set(WEB_SCHEMA "${CMAKE_CURRENT_SOURCE_DIR}/schema.sql")
+endif()
 
 add_test(NAME web_database_fill
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/web-database.sh ${SERVER_PG_DIR} ${SERVER_PG_PORT}
-            ${WEB_PG_DATABASE} ${CMAKE_CURRENT_SOURCE_DIR}/schema.sql
+            ${WEB_PG_DATABASE} ${WEB_SCHEMA}
             ${SPOTRIX_TEST_DATA}/server ${SPOTRIX_SHARED_DATA})
 set_tests_properties(web_database_fill PROPERTIES
     FIXTURES_REQUIRED server_database FIXTURES_SETUP web_database TIMEOUT 120)
