@@ -1,3 +1,4 @@
 target_sources(dialogs PRIVATE
+    XMLImportDialog.cpp XMLImportDialog.h
     XMLImportDialog2.cpp XMLImportDialog2.h
 )
