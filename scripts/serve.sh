@@ -7,8 +7,9 @@
 # database through a role that may only read. A second start reuses the cluster in DIR.
 # Ctrl+C stops the host and the cluster.
 #
-# The proteomes come from the shared data sets beside the repository (../shared/data) when they
-# are there, otherwise from the excerpts in tests/data/server. The host program is
+# The proteomes come from the shared data sets beside the repository (../shared/data, or the
+# folder SPOTRIX_SHARED_DATA names) when they are there, otherwise from the excerpts in
+# tests/data/server. The host program is
 # build/src/server/spotrix-request-host unless SPOTRIX_REQUEST_HOST names another.
 set -eu
 
@@ -98,7 +99,7 @@ if $fresh; then
     psql -c "TRUNCATE genome, protein, protein_state, polypeptide, polypeptide2protein_state,
              gene CASCADE"
     load="$root/scripts/proteome-sql.sh"
-    shared="$root/../shared/data/proteomes"
+    shared="${SPOTRIX_SHARED_DATA:-$root/../shared/data}/proteomes"
     if [ -d "$shared" ]; then
         sh "$load" "$shared/uniprot-reference/UP000000625_83333.fasta.gz" 1 | psql
         sh "$load" "$shared/uniprot-reference/UP000002311_559292.fasta.gz" 2 | psql
