@@ -50,14 +50,15 @@ const char* const MalE =
     "YGVTVLPTFKGQPSKPFVGVLSAGINAASPNKELAKEFLENYLLTDEGLEAVNKDKPLGAVALKSYEEELAKDPRIAATMENAQKGEIMP"
     "NIPQMSAFWYAVRTAVINAASGRQTVDEALKDAQT";
 
-QByteArray proteinList(int count)
+QByteArray proteinList(int count, bool allMalE = false)
 {
     QList<ProteinPtr> proteins;
     for (int i = 0; i < count; ++i) {
         auto p = std::make_shared<Protein>();
         p->setShortName(i == 0 ? QStringLiteral("malE") : QStringLiteral("p%1").arg(i));
         p->setAccNo(QStringLiteral("A%1").arg(i));
-        p->setAAsequence(i == 0 ? QString::fromLatin1(MalE) : QStringLiteral("MKVLAGHEDRST"));
+        p->setAAsequence(i == 0 || allMalE ? QString::fromLatin1(MalE)
+                                           : QStringLiteral("MKVLAGHEDRST"));
         p->setDataSource(Protein::DATABASE_OPERONIX);
         proteins << p;
     }
@@ -313,6 +314,24 @@ TEST_F(WebImport, CancelDropsALateAnswerAndNoKeepsTheImport)
     QTest::qWait(500);
     EXPECT_EQ(window->getAllProteins().size(), 0);
     EXPECT_NE(d->getJProgressBar()->maximum(), 4); // no prediction was started
+}
+
+TEST_F(WebImport, CancelDuringThePredictionsStopsThemAndImportsNothing)
+{
+    service.setBody(organisms({{"E", 3000}}));
+    auto d = open();
+    ASSERT_TRUE(listed(*d));
+    choose(*d, "E");
+    child<QCheckBox>(d.get(), "cb_tmh")->click();
+    service.setBody(proteinList(3000, true)); // long enough to be caught running
+    QTest::mouseClick(child<QPushButton>(d.get(), "b_OK"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(d->getJProgressBar()->maximum(), 6000, 15000);
+    prompter.answers.push_back(QMessageBox::Yes);
+    QTest::mouseClick(child<QPushButton>(d.get(), "b_cancel"), Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    QTest::qWait(500);
+    EXPECT_LT(d->getJProgressBar()->value(), 5999); // stopped before the last protein
+    EXPECT_EQ(window->getAllProteins().size(), 0);
 }
 
 TEST_F(WebImport, ClosingTheWindowStillHandsTheProteinsOver)
