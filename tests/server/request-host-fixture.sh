@@ -33,7 +33,9 @@ start)
     echo $! >"$dir/pid"
     i=0
     while [ $i -lt 100 ]; do
-        port=$(sed -n 's/^listening on 127\.0\.0\.1 port \([0-9]*\)$/\1/p' "$dir/host.log")
+        # the log appears once the started shell has opened it
+        port=$(sed -n 's/^listening on 127\.0\.0\.1 port \([0-9]*\)$/\1/p' "$dir/host.log" \
+            2>/dev/null || true)
         if [ -n "$port" ]; then
             echo "$port" >"$dir/port"
             exit 0
