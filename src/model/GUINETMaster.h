@@ -15,8 +15,9 @@ public:
     [[nodiscard]] virtual int getProxyPort() const = 0;
     [[nodiscard]] virtual QString getProxy() const = 0;
     /// The service's base address (http or https, host, optional port and path); empty = none.
-    virtual void setServiceAddress(const QString& address) = 0;
-    [[nodiscard]] virtual QString getServiceAddress() const = 0;
+    /// A master that keeps no address (a stand-in in tests or tools) names no service.
+    virtual void setServiceAddress(const QString& /*address*/) {}
+    [[nodiscard]] virtual QString getServiceAddress() const { return {}; }
 };
 
 } // namespace spotrix

@@ -44,8 +44,6 @@ public:
     void setProxy(const QString&, int) override {}
     int getProxyPort() const override { return 0; }
     QString getProxy() const override { return {}; }
-    void setServiceAddress(const QString&) override {}
-    QString getServiceAddress() const override { return {}; }
 
     void setColorMap(std::optional<ColorMap> m) override { map = std::move(m); }
     void setSignalColorBarEnabled(bool b) override { signalBar = b; }
