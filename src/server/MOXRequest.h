@@ -12,6 +12,8 @@ namespace spotrix::operonixxml {
 struct Exchange {
     int status = 200;
     QByteArray body;
+    /// The request's job once the request document was read; 0 before.
+    int job = 0;
 };
 
 /// Answers one web-service exchange: a gzip request document in, a gzip answer document out.
@@ -26,10 +28,16 @@ public:
     static constexpr qsizetype MaxDocumentBytes = 1024 * 1024;
 
     /// connection: extra libpq connection options (see SQL), empty for libpq's settings alone.
-    explicit MOXRequest(std::string connection = {}) : sql_(std::move(connection)) {}
+    explicit MOXRequest(std::string connection = {}, DatabaseSettings settings = {})
+        : sql_(std::move(connection), settings)
+    {
+    }
 
     [[nodiscard]] Exchange doPost(const QByteArray& body) const;
     [[nodiscard]] Exchange doGet(const QByteArray& body) const { return doPost(body); }
+
+    /// The database behind the handler, for the host's health request and start-up checks.
+    [[nodiscard]] const SQL& database() const { return sql_; }
 
 private:
     SQL sql_;
