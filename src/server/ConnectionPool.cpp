@@ -22,19 +22,21 @@ ConnectionPool::ConnectionPool(std::string connection, DatabaseSettings settings
 
 ConnectionPool::~ConnectionPool() = default;
 
-std::unique_ptr<pqxx::connection> ConnectionPool::connect() const
+std::unique_ptr<ConnectionPool::Pooled> ConnectionPool::connect() const
 {
-    auto c = std::make_unique<pqxx::connection>(connection_);
+    auto pooled = std::make_unique<Pooled>();
+    pooled->connection = std::make_unique<pqxx::connection>(connection_);
+    pqxx::connection* c = pooled->connection.get();
     c->set_client_encoding("UTF8");
     pqxx::nontransaction setup(*c);
     if (settings_.statementTimeoutMs > 0)
         setup.exec("SET statement_timeout = " + std::to_string(settings_.statementTimeoutMs));
     setup.exec("SET default_transaction_read_only = on");
     setup.commit();
-    return c;
+    return pooled;
 }
 
-std::unique_ptr<pqxx::connection> ConnectionPool::acquire(bool& reused)
+std::unique_ptr<ConnectionPool::Pooled> ConnectionPool::acquire(bool& reused)
 {
     std::unique_lock lock(mutex_);
     const bool free =
@@ -59,7 +61,7 @@ std::unique_ptr<pqxx::connection> ConnectionPool::acquire(bool& reused)
     }
 }
 
-void ConnectionPool::release(std::unique_ptr<pqxx::connection> c)
+void ConnectionPool::release(std::unique_ptr<Pooled> c)
 {
     {
         std::lock_guard lock(mutex_);
@@ -79,7 +81,7 @@ void ConnectionPool::discard()
 
 void ConnectionPool::dropIdle()
 {
-    std::vector<std::unique_ptr<pqxx::connection>> dropped;
+    std::vector<std::unique_ptr<Pooled>> dropped;
     {
         std::lock_guard lock(mutex_);
         dropped.swap(idle_);
@@ -93,15 +95,22 @@ pqxx::result ConnectionPool::query(const std::string& sql,
 {
     for (int attempt = 0;; ++attempt) {
         bool reused = false;
-        std::unique_ptr<pqxx::connection> c = acquire(reused);
+        std::unique_ptr<Pooled> c = acquire(reused);
         try {
-            pqxx::read_transaction w(*c);
-            pqxx::result rows = parameter ? w.exec_params(sql, *parameter) : w.exec(sql);
+            auto statement = c->statements.find(sql);
+            if (statement == c->statements.end()) {
+                const std::string name = "q" + std::to_string(c->statements.size());
+                c->connection->prepare(name, sql);
+                statement = c->statements.emplace(sql, name).first;
+            }
+            pqxx::read_transaction w(*c->connection);
+            pqxx::result rows = parameter ? w.exec_prepared(statement->second, *parameter)
+                                          : w.exec_prepared(statement->second);
             w.commit();
             release(std::move(c));
             return rows; // a result outlives its connection
         } catch (const std::exception& e) {
-            const bool broken = !c->is_open();
+            const bool broken = !c->connection->is_open();
             if (broken) {
                 c.reset();
                 discard();

@@ -168,6 +168,8 @@ struct Connection {
     std::size_t trailerBytes = 0;
     int trailerCount = 0;
 
+    std::shared_ptr<std::atomic<bool>> abandoned; // of the request a worker has or will have
+
     std::string out;
     std::size_t written = 0;
     bool closeAfterWrite = false;
@@ -179,6 +181,7 @@ struct Connection {
 struct Job {
     std::uint64_t key;
     HttpRequest request;
+    std::shared_ptr<std::atomic<bool>> abandoned;
 };
 
 struct Done {
@@ -579,8 +582,11 @@ struct HttpServer::Impl {
             std::lock_guard lock(jobsMutex);
             if (static_cast<int>(jobs.size()) < settings.queueCapacity) {
                 c.state = State::Working;
-                watch(c, 0); // the next pipelined request waits in the socket
-                jobs.push_back(Job{c.key, std::move(c.request)});
+                // the next pipelined request waits in the socket; only the client's leaving
+                // is watched for
+                watch(c, EPOLLRDHUP);
+                c.abandoned = std::make_shared<std::atomic<bool>>(false);
+                jobs.push_back(Job{c.key, std::move(c.request), c.abandoned});
                 c.request = HttpRequest{jobs.back().request.method,
                                         jobs.back().request.target,
                                         jobs.back().request.path,
@@ -607,6 +613,12 @@ struct HttpServer::Impl {
                 jobs.pop_front();
                 ++busy;
             }
+            if (*job.abandoned) {
+                // the client left before a worker was free: nobody waits for the answer
+                std::lock_guard lock(jobsMutex);
+                --busy;
+                continue;
+            }
             HttpResponse response;
             try {
                 response = handler(job.request);
@@ -623,6 +635,17 @@ struct HttpServer::Impl {
             }
             signalWake();
         }
+    }
+
+    // The client closed its side while its request waits or runs: it will not read an answer
+    // (this service's clients never half-close a connection to wait for one).
+    void abandon(Connection& c)
+    {
+        *c.abandoned = true;
+        c.status = 499;
+        c.job = "-";
+        log(c);
+        closeConnection(c);
     }
 
     void acceptAll()
@@ -847,8 +870,8 @@ bool HttpServer::run()
                 if (events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
                     s.flush(c);
             } else if (c.state == State::Working) {
-                if (events[i].events & (EPOLLERR | EPOLLHUP))
-                    s.watch(c, 0); // the answer's write will find the connection gone
+                if (events[i].events & (EPOLLRDHUP | EPOLLERR | EPOLLHUP))
+                    s.abandon(c);
             } else {
                 s.readFrom(c);
             }

@@ -6,6 +6,7 @@
 #include "server/HttpServer.h"
 #include "server/MOXRequest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,7 +35,7 @@ constexpr const char* Usage =
     "--bind\taddress to listen on [default 127.0.0.1]\n"
     "--port\tport to listen on, 0 for any free port [default 8080]\n"
     "--test-page\talso serve the fixed test page /TestServlet\n"
-    "--workers n\tthreads answering requests [default 8]\n"
+    "--workers n\tthreads answering requests [default: the processor threads, at least 4]\n"
     "--queue n\trequests waiting for a worker before 503 is answered [default 256]\n"
     "--max-connections n\topen connections at most [default 1024]\n"
     "--header-timeout s\tseconds for a request's headers, also the keep-alive idle time "
@@ -72,6 +73,7 @@ bool parseNumber(const std::string& text, int low, int high, int& value)
 
 bool parse(int argc, char** argv, Options& o)
 {
+    o.http.workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--test-page") {

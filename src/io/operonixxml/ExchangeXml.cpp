@@ -45,8 +45,20 @@ namespace {
 
 // Database texts may hold control characters that XML 1.0 cannot carry at all; one such
 // character must not make the whole answer unreadable, so they are dropped.
+bool xmlClean(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u >= 0xD800)
+            return false;
+    }
+    return true;
+}
+
 QString xmlSafe(const QString& text)
 {
+    if (xmlClean(text)) // the usual case: shared, not copied
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
