@@ -40,6 +40,17 @@ std::string organismRequestBody()
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
+// Asks for the experiment list, which reads only the table the time-out tests lock (so tests
+// running beside them are not held up).
+std::string experimentRequestBody()
+{
+    XMLRequest r;
+    r.setJob(XMLRequest::getExperiment);
+    r.setExperiment_no("1");
+    const QByteArray b = gzipCompress(writeRequest(r));
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
 std::string post(const std::string& body, const std::string& extraHeaders = {})
 {
     return "POST /MOXRequest.jsp HTTP/1.1\r\nHost: localhost\r\n"
@@ -259,12 +270,12 @@ TEST_F(Service, StatementTimeOutAndBusyQueueAnswerAtOnce)
     start({"--workers", "1", "--queue", "1", "--statement-timeout", "1500"});
     auto admin = administrator();
     pqxx::work lock(*admin);
-    lock.exec("LOCK TABLE genome IN ACCESS EXCLUSIVE MODE");
+    lock.exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
 
     std::vector<std::unique_ptr<Socket>> clients;
     for (int i = 0; i < 4; ++i) {
         clients.push_back(std::make_unique<Socket>(port_));
-        clients.back()->send(post(organismRequestBody()));
+        clients.back()->send(post(experimentRequestBody()));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // one request runs, one waits in the queue, the others are turned away at once
@@ -276,7 +287,7 @@ TEST_F(Service, StatementTimeOutAndBusyQueueAnswerAtOnce)
     EXPECT_EQ(statusOf(clients[0]->answer(5000)), 500);
     EXPECT_EQ(statusOf(clients[1]->answer(5000)), 500);
     lock.abort();
-    EXPECT_EQ(statusOf(exchange(post(organismRequestBody()))), 200);
+    EXPECT_EQ(statusOf(exchange(post(experimentRequestBody()))), 200);
 }
 
 TEST_F(Service, PoolIsBoundedReusedAndReconnects)
@@ -359,11 +370,11 @@ TEST_F(Service, ShutdownAnswersAcceptedRequestsThenEnds)
     start({"--workers", "4"});
     auto admin = administrator();
     auto lock = std::make_unique<pqxx::work>(*admin);
-    lock->exec("LOCK TABLE genome IN ACCESS EXCLUSIVE MODE");
+    lock->exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
     std::vector<std::unique_ptr<Socket>> clients;
     for (int i = 0; i < 6; ++i) {
         clients.push_back(std::make_unique<Socket>(port_));
-        clients.back()->send(post(organismRequestBody()));
+        clients.back()->send(post(experimentRequestBody()));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ::kill(static_cast<pid_t>(host_.processId()), SIGTERM);
@@ -384,9 +395,9 @@ TEST_F(Service, ShutdownEndsWithinItsDeadline)
     start({"--shutdown-timeout", "1", "--statement-timeout", "60000"});
     auto admin = administrator();
     pqxx::work lock(*admin);
-    lock.exec("LOCK TABLE genome IN ACCESS EXCLUSIVE MODE");
+    lock.exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
     Socket s(port_);
-    s.send(post(organismRequestBody()));
+    s.send(post(experimentRequestBody()));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto stopped = Clock::now();
     host_.terminate();

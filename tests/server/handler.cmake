@@ -34,7 +34,17 @@ foreach(_serverTest MOXRequest_test RequestHost_test RequestHostService_test SQL
         ENVIRONMENT "${_serverTestEnvironment}"
         TIMEOUT 120)
 endforeach()
-foreach(_hostTest RequestHost_test RequestHostService_test)
+# the desktop client through nginx as a TLS reverse proxy
+add_executable(ProxiedHost_test ProxiedHost_test.cpp)
+target_link_libraries(ProxiedHost_test PRIVATE server io test_support GTest::gtest Qt6::Network
+    Qt6::Test)
+add_test(NAME ProxiedHost_test COMMAND ProxiedHost_test)
+set_tests_properties(ProxiedHost_test PROPERTIES
+    FIXTURES_REQUIRED server_database
+    ENVIRONMENT "${_serverTestEnvironment}"
+    TIMEOUT 120)
+
+foreach(_hostTest RequestHost_test RequestHostService_test ProxiedHost_test)
     add_dependencies(${_hostTest} spotrix-request-host)
     target_compile_definitions(${_hostTest} PRIVATE
         SPOTRIX_REQUEST_HOST="$<TARGET_FILE:spotrix-request-host>")
