@@ -63,13 +63,21 @@ hport=$(sed -n 's/^listening on .* port \([0-9]*\).*/\1/p' "$work/host.out")
 [ -n "$hport" ] || { cat "$work/host.err"; exit 1; }
 url="http://127.0.0.1:$hport/MOXRequest.jsp"
 peak() { sed -n 's/^VmHWM:[[:space:]]*//p' "/proc/$host_pid/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$host_pid/stat"; }
 
 run_wrk() { # name list connections
     echo "-- $1, $3 connections, $duration"
-    local threads=$(( $3 < 8 ? $3 : 8 ))
-    BODIES=$2 wrk -t "$threads" -c "$3" -d "$duration" --timeout 30s --latency -s "$here/post.lua" "$url" |
-        grep -E "Requests/sec|^ +(50|99)%|Non-2xx|Socket errors|requests in"
-    echo "   host peak resident: $(peak)"
+    local threads=$(($3 < 8 ? $3 : 8)) before after
+    before=$(cpu_ticks)
+    BODIES=$2 wrk -t "$threads" -c "$3" -d "$duration" --timeout 30s --latency -s "$here/post.lua" \
+        "$url" >"$work/wrk.txt"
+    after=$(cpu_ticks)
+    grep -E "Requests/sec|^ +(50|99)%|Non-2xx|Socket errors|requests in" "$work/wrk.txt"
+    # the host's own processor time per request: what the machine's other load does not change
+    awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" \
+        '/requests in/ { printf "   host CPU per request: %.2f ms\n", t / hz * 1000 / $1 }' \
+        "$work/wrk.txt"
+    echo "   host peak resident: $(peak), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 echo "== load"
@@ -101,7 +109,7 @@ for n in $(seq 100); do slow trickle >>"$work/slow.txt" 2>/dev/null & done
 sleep 1
 worst=0
 for n in $(seq 20); do
-    t=$(curl -s -o /dev/null -w '%{http_code} %{time_total}' --data-binary @"$work/organisms.gz" \
+    t=$(curl -s --max-time 60 -o /dev/null -w '%{http_code} %{time_total}' --data-binary @"$work/organisms.gz" \
         -H 'Content-Type: application/octet-stream' "$url")
     [ "${t%% *}" = 200 ] || echo "   request failed: $t"
     ms=$(awk -v s="${t#* }" 'BEGIN { printf "%d", s * 1000 }')
@@ -126,6 +134,9 @@ for n in $(seq 14); do
 done >"$work/bombs.txt"
 wait $(jobs -p | grep -v "^$host_pid$") 2>/dev/null || true
 curl -s -o /dev/null -w '%{http_code}\n' --data-binary @"$work/bomb.gz" \
+    -H 'Transfer-Encoding: chunked' -H 'Content-Type: application/octet-stream' "$url" \
+    >>"$work/bombs.txt"
+curl -s -o /dev/null -w '%{http_code}\n' --data-binary @"$work/bomb.gz" -H 'Content-Encoding: gzip' \
     -H 'Transfer-Encoding: chunked' -H 'Content-Type: application/octet-stream' "$url" \
     >>"$work/bombs.txt"
 curl -s -o /dev/null -w '%{http_code}\n' -H 'Content-Length: 99999999999' -X POST \
