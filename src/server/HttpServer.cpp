@@ -32,6 +32,7 @@ constexpr std::uint64_t ListenerKey = 0;
 constexpr std::uint64_t WakeKey = 1;
 constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr std::size_t MaxChunkLine = 1024;
+constexpr std::chrono::milliseconds DrainTime{2000};
 
 const char* reason(int status)
 {
@@ -145,7 +146,7 @@ std::string utcNow()
     return text;
 }
 
-enum class State { Headers, Body, Working, Writing };
+enum class State { Headers, Body, Working, Writing, Draining };
 enum class ChunkState { Size, Data, DataEnd, Trailer };
 
 struct Connection {
@@ -316,10 +317,17 @@ struct HttpServer::Impl {
     void finishWrite(Connection& c)
     {
         if (c.closeAfterWrite) {
-            // the client may still be sending a refused body: stop reading, let it see the
-            // answer, then close
+            // The client may still be sending a refused body; closing with unread bytes would
+            // reset the connection and could destroy the answer before the client reads it.
+            // So: end our side, and read and drop what still comes, for a short while.
             ::shutdown(c.fd, SHUT_WR);
-            closeConnection(c);
+            c.state = State::Draining;
+            c.in.clear();
+            c.in.shrink_to_fit();
+            c.out.clear();
+            c.out.shrink_to_fit();
+            c.deadline = Clock::now() + DrainTime;
+            watch(c, EPOLLIN | EPOLLRDHUP);
             return;
         }
         c.out.clear();
@@ -699,6 +707,8 @@ struct HttpServer::Impl {
                 closeConnection(c);
             return;
         }
+        if (c.state == State::Draining)
+            return; // dropped
         c.in.append(buffer, static_cast<std::size_t>(n));
         process(c);
     }
@@ -726,8 +736,9 @@ struct HttpServer::Impl {
                 late.push_back(c.get());
         }
         for (Connection* c : late) {
-            if (c->state == State::Writing || (c->state == State::Headers && !c->requestStarted))
-                closeConnection(*c); // idle, or not reading its answer
+            if (c->state == State::Writing || c->state == State::Draining ||
+                (c->state == State::Headers && !c->requestStarted))
+                closeConnection(*c); // idle, not reading its answer, or drained long enough
             else
                 refuse(*c, 408);
         }
