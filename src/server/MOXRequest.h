@@ -1,9 +1,11 @@
 #pragma once
 
+#include "server/AnswerCompressor.h"
 #include "server/SQL.h"
 
 #include <QByteArray>
 
+#include <memory>
 #include <string>
 
 namespace spotrix::operonixxml {
@@ -20,7 +22,8 @@ struct Exchange {
 /// The answer is built whole before anything is returned, so a failure never yields a partial
 /// answer: a request that cannot be read (too large, not gzip, inflating beyond the limit, not
 /// a request document, an unknown job) gives 400, a database or internal failure 500, both
-/// with no body and one console line. Stateless: any number of threads may share one object.
+/// with no body and one console line. No answer depends on an earlier exchange; any number of
+/// threads may share one object.
 class MOXRequest {
 public:
     /// The largest request body accepted, compressed and inflated.
@@ -29,7 +32,7 @@ public:
 
     /// connection: extra libpq connection options (see SQL), empty for libpq's settings alone.
     explicit MOXRequest(std::string connection = {}, DatabaseSettings settings = {})
-        : sql_(std::move(connection), settings)
+        : sql_(std::move(connection), settings), compressor_(std::make_shared<AnswerCompressor>())
     {
     }
 
@@ -41,6 +44,7 @@ public:
 
 private:
     SQL sql_;
+    std::shared_ptr<AnswerCompressor> compressor_;
 };
 
 } // namespace spotrix::operonixxml

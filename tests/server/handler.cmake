@@ -49,3 +49,4 @@ foreach(_hostTest RequestHost_test RequestHostService_test ProxiedHost_test)
     target_compile_definitions(${_hostTest} PRIVATE
         SPOTRIX_REQUEST_HOST="$<TARGET_FILE:spotrix-request-host>")
 endforeach()
+add_unit_test(AnswerCompressor_test server)
