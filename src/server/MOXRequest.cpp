@@ -1,6 +1,8 @@
 #include "server/MOXRequest.h"
 
 #include "io/Gzip.h"
+#include "io/operonixxml/ExchangeXml.h"
+#include "io/operonixxml/XMLRequest.h"
 #include "model/Console.h"
 #include "model/Errors.h"
 #include "server/Protein2XML.h"
@@ -11,30 +13,32 @@ namespace {
 
 constexpr int BadRequest = 400;
 constexpr int ServerError = 500;
-
-Exchange failure(int status, const char* what)
+Exchange failure(int status, const char* what, int job)
 {
     // Request bodies are never logged; the reason is the handler's own text.
     consoleLine(
         QStringLiteral("request handler: %1 (HTTP %2)").arg(QString::fromUtf8(what)).arg(status));
-    return Exchange{status, {}};
+    return Exchange{status, {}, job};
 }
 
 } // namespace
 
 Exchange MOXRequest::doPost(const QByteArray& body) const
 {
+    int job = 0;
     try {
         if (body.size() > MaxRequestBytes)
             throw FormatError("request: the body exceeds " + std::to_string(MaxRequestBytes) +
                               " bytes");
         const QByteArray document = gzipDecompress(body, MaxDocumentBytes);
-        const QByteArray answer = Protein2XML(sql_).answer(document);
-        return Exchange{200, gzipCompress(answer)};
+        const XMLRequest request = readRequest(document);
+        job = request.getJob();
+        const QByteArray answer = Protein2XML(sql_).executeJob(request);
+        return Exchange{200, compressor_->compress(answer), job};
     } catch (const FormatError& e) {
-        return failure(BadRequest, e.what());
+        return failure(BadRequest, e.what(), job);
     } catch (const std::exception& e) {
-        return failure(ServerError, e.what());
+        return failure(ServerError, e.what(), job);
     }
 }
 

@@ -3,65 +3,129 @@
 // connection comes from libpq's own settings (PGHOST, PGPORT, PGUSER, PGDATABASE, the password
 // file), never from this command line.
 
+#include "server/HttpServer.h"
 #include "server/MOXRequest.h"
 
-#include <httplib.h>
-
-#include <atomic>
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include <pthread.h>
+#include <unistd.h>
 
 namespace {
 
+using spotrix::operonixxml::DatabaseSettings;
 using spotrix::operonixxml::Exchange;
 using spotrix::operonixxml::MOXRequest;
+using spotrix::requesthost::HttpRequest;
+using spotrix::requesthost::HttpResponse;
+using spotrix::requesthost::HttpServer;
+using spotrix::requesthost::HttpSettings;
 
 constexpr const char* Usage =
-    "USAGE: spotrix-request-host [--bind address] [--port port] [--test-page]\n"
+    "USAGE: spotrix-request-host [--bind address] [--port port] [--test-page] [settings]\n"
     "\n"
     "--bind\taddress to listen on [default 127.0.0.1]\n"
     "--port\tport to listen on, 0 for any free port [default 8080]\n"
     "--test-page\talso serve the fixed test page /TestServlet\n"
+    "--workers n\tthreads answering requests [default: the processor threads, at least 4]\n"
+    "--queue n\trequests waiting for a worker before 503 is answered [default 256]\n"
+    "--max-connections n\topen connections at most [default 1024]\n"
+    "--header-timeout s\tseconds for a request's headers, also the keep-alive idle time "
+    "[default 10]\n"
+    "--body-timeout s\tseconds for a request's body [default 10]\n"
+    "--shutdown-timeout s\tseconds to answer accepted requests after SIGTERM [default 20]\n"
+    "--pool n\tdatabase connections at most [default: the number of workers]\n"
+    "--connect-timeout s\tseconds to connect to the database [default 5]\n"
+    "--statement-timeout ms\tmilliseconds a database statement may take [default 10000]\n"
+    "--access-log file\tappend one line per request to file [default: standard error]\n"
+    "--allow-writable-role\tstart even when the database role can write (test databases)\n"
     "\n"
     "The database is chosen through libpq's settings: PGHOST, PGPORT, PGUSER, PGDATABASE\n"
-    "and the password file.\n";
+    "and the password file. GET /health answers 200 while the database answers.\n";
 
 struct Options {
     std::string bind = "127.0.0.1";
     int port = 8080;
     bool testPage = false;
+    HttpSettings http;
+    DatabaseSettings database;
+    bool poolGiven = false;
+    std::string accessLog;
+    bool allowWritableRole = false;
 };
 
-bool parsePort(const std::string& text, int& port)
+bool parseNumber(const std::string& text, int low, int high, int& value)
 {
-    if (text.empty() || text.size() > 5 ||
+    if (text.empty() || text.size() > 9 ||
         text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    port = std::stoi(text);
-    return port <= 65535;
+    value = std::stoi(text);
+    return value >= low && value <= high;
 }
 
 bool parse(int argc, char** argv, Options& o)
 {
+    o.http.workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--test-page") {
             o.testPage = true;
-        } else if (a == "--bind" && i + 1 < argc) {
-            o.bind = argv[++i];
-        } else if (a == "--port" && i + 1 < argc) {
-            if (!parsePort(argv[++i], o.port))
-                return false;
-        } else {
-            return false;
+            continue;
         }
+        if (a == "--allow-writable-role") {
+            o.allowWritableRole = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return false;
+        const std::string v = argv[++i];
+        int n = 0;
+        const auto seconds = [&n](std::chrono::milliseconds& to) {
+            to = std::chrono::seconds(n);
+            return true;
+        };
+        bool ok = true;
+        if (a == "--bind")
+            o.bind = v;
+        else if (a == "--port")
+            ok = parseNumber(v, 0, 65535, o.port);
+        else if (a == "--workers")
+            ok = parseNumber(v, 1, 1024, o.http.workers);
+        else if (a == "--queue")
+            ok = parseNumber(v, 1, 1000000, o.http.queueCapacity);
+        else if (a == "--max-connections")
+            ok = parseNumber(v, 1, 1000000, o.http.maxConnections);
+        else if (a == "--header-timeout")
+            ok = parseNumber(v, 1, 3600, n) && seconds(o.http.headerTimeout);
+        else if (a == "--body-timeout")
+            ok = parseNumber(v, 1, 3600, n) && seconds(o.http.bodyTimeout);
+        else if (a == "--shutdown-timeout")
+            ok = parseNumber(v, 1, 3600, n) && seconds(o.http.shutdownTimeout);
+        else if (a == "--pool")
+            ok = o.poolGiven = parseNumber(v, 1, 1024, o.database.poolSize);
+        else if (a == "--connect-timeout")
+            ok = parseNumber(v, 1, 3600, o.database.connectTimeoutSeconds);
+        else if (a == "--statement-timeout")
+            ok = parseNumber(v, 1, 3600000, o.database.statementTimeoutMs);
+        else if (a == "--access-log")
+            o.accessLog = v;
+        else
+            return false;
+        if (!ok)
+            return false;
     }
+    if (!o.poolGiven)
+        o.database.poolSize = o.http.workers;
+    o.database.acquireTimeoutMs = o.database.statementTimeoutMs;
+    o.http.maxBodyBytes = static_cast<std::size_t>(MOXRequest::MaxRequestBytes);
     return !o.bind.empty();
 }
 
@@ -72,17 +136,61 @@ std::string testPage(const std::string& method)
            method + " empfangen. Das ist die Antwort.</p></body></html>";
 }
 
-void answer(const MOXRequest& handler, const httplib::Request& req, httplib::Response& res)
+HttpResponse answer(const MOXRequest& handler, bool withTestPage, const HttpRequest& req)
 {
-    const QByteArray body(req.body.data(), static_cast<qsizetype>(req.body.size()));
-    const Exchange e = req.method == "GET" ? handler.doGet(body) : handler.doPost(body);
-    res.status = e.status;
-    if (e.status == 200) {
-        // The answer is gzip that the client inflates itself: it must not be labelled as a
-        // content encoding, and a binary type keeps the server from compressing it again.
-        res.set_content(std::string(e.body.constData(), static_cast<size_t>(e.body.size())),
-                        "application/octet-stream");
+    const bool getOrPost = req.method == "GET" || req.method == "POST";
+    if (req.path == "/MOXRequest.jsp") {
+        if (!getOrPost)
+            return HttpResponse{405, {}, {}, "-"};
+        const QByteArray body(req.body.data(), static_cast<qsizetype>(req.body.size()));
+        const Exchange e = req.method == "GET" ? handler.doGet(body) : handler.doPost(body);
+        HttpResponse r{e.status, {}, {}, e.job > 0 ? std::to_string(e.job) : "-"};
+        if (e.status == 200) {
+            // The answer is gzip that the client inflates itself: it is not labelled as a
+            // content encoding.
+            r.contentType = "application/octet-stream";
+            r.body.assign(e.body.constData(), static_cast<std::size_t>(e.body.size()));
+        }
+        return r;
     }
+    if (req.path == "/health") {
+        if (req.method != "GET")
+            return HttpResponse{405, {}, {}, "health"};
+        if (handler.database().reachable())
+            return HttpResponse{200, "text/plain; charset=UTF-8", "ok\n", "health"};
+        return HttpResponse{503, "text/plain; charset=UTF-8", "database unavailable\n", "health"};
+    }
+    if (withTestPage && req.path == "/TestServlet") {
+        if (!getOrPost)
+            return HttpResponse{405, {}, {}, "-"};
+        return HttpResponse{200, "text/html; charset=UTF-8", testPage(req.method), "-"};
+    }
+    return HttpResponse{404, {}, {}, "-"};
+}
+
+// Refuses a role that can do more than read, unless the operator allows it.
+bool roleIsAcceptable(const MOXRequest& handler, bool allowWritable)
+{
+    std::optional<std::string> problem;
+    try {
+        problem = handler.database().writeAccess();
+    } catch (const std::exception& e) {
+        std::cerr << "spotrix-request-host: cannot check the database role: " << e.what()
+                  << std::endl;
+        return false;
+    }
+    if (!problem)
+        return true;
+    if (allowWritable) {
+        std::cerr << "spotrix-request-host: warning: " << *problem
+                  << " (allowed by --allow-writable-role)" << std::endl;
+        return true;
+    }
+    std::cerr << "spotrix-request-host: " << *problem
+              << "; the host needs a role that can only read (--allow-writable-role allows it "
+                 "for a test database)"
+              << std::endl;
+    return false;
 }
 
 } // namespace
@@ -101,48 +209,49 @@ int main(int argc, char** argv)
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
 
-    const MOXRequest handler;
-    httplib::Server server;
-    server.set_payload_max_length(static_cast<size_t>(MOXRequest::MaxRequestBytes));
-    server.set_read_timeout(10, 0);
-    server.set_write_timeout(10, 0);
-    server.set_keep_alive_max_count(20);
-    const auto exchange = [&handler](const httplib::Request& req, httplib::Response& res) {
-        answer(handler, req, res);
-    };
-    server.Post("/MOXRequest.jsp", exchange);
-    server.Get("/MOXRequest.jsp", exchange);
-    if (options.testPage) {
-        const auto page = [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(testPage(req.method), "text/html; charset=UTF-8");
-        };
-        server.Get("/TestServlet", page);
-        server.Post("/TestServlet", page);
+    std::FILE* accessLog = stderr;
+    if (!options.accessLog.empty() && options.accessLog != "-") {
+        accessLog = std::fopen(options.accessLog.c_str(), "a");
+        if (accessLog == nullptr) {
+            std::cerr << "spotrix-request-host: cannot open the access log " << options.accessLog
+                      << std::endl;
+            return 1;
+        }
     }
 
-    int port = options.port;
-    if (port == 0)
-        port = server.bind_to_any_port(options.bind);
-    else if (!server.bind_to_port(options.bind, port))
-        port = -1;
-    if (port < 0) {
+    const MOXRequest handler({}, options.database);
+    if (!roleIsAcceptable(handler, options.allowWritableRole))
+        return 1;
+
+    const bool withTestPage = options.testPage;
+    HttpServer server(
+        options.http,
+        [&handler, withTestPage](const HttpRequest& r) { return answer(handler, withTestPage, r); },
+        accessLog);
+    std::string error;
+    if (!server.listen(options.bind, options.port, error)) {
         std::cerr << "spotrix-request-host: cannot listen on " << options.bind << " port "
-                  << options.port << std::endl;
+                  << options.port << ": " << error << std::endl;
         return 1;
     }
-    std::cout << "listening on " << options.bind << " port " << port << std::endl;
+    std::cout << "listening on " << options.bind << " port " << server.port() << std::endl;
 
-    std::atomic<bool> signalled{false};
-    std::thread stopper([&server, &stopSignals, &signalled] {
+    std::thread stopper([&server, &stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        signalled = true;
         server.stop();
     });
-    const bool served = server.listen_after_bind();
-    if (!signalled)
-        pthread_kill(stopper.native_handle(), SIGTERM); // listening ended by itself
+    const bool clean = server.run();
     stopper.join();
-    return served || signalled ? 0 : 1;
+    if (!clean) {
+        // a worker is still inside a request: leave without waiting for it
+        std::cerr << "spotrix-request-host: the shutdown deadline passed with requests still "
+                     "running"
+                  << std::endl;
+        std::fflush(nullptr);
+        _exit(1);
+    }
+    return 0;
 }

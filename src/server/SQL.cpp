@@ -8,7 +8,6 @@
 
 #include <pqxx/pqxx>
 
-#include <functional>
 #include <memory>
 
 namespace spotrix::operonixxml {
@@ -44,19 +43,12 @@ std::string parameter(const QString& value)
     return value.toStdString();
 }
 
-// Runs one read-only transaction on a fresh connection and turns every database failure into
-// an IoError.
-void withDatabase(const std::string& connection,
-                  const std::function<void(pqxx::read_transaction&)>& job)
+// A database value the answer cannot use is as much a failure as a query that failed.
+template <typename Read> void readRows(Read&& read)
 {
     try {
-        pqxx::connection c(connection);
-        c.set_client_encoding("UTF8");
-        pqxx::read_transaction w(c); // the handler only ever reads
-        job(w);
-        w.commit();
+        read();
     } catch (const std::exception& e) {
-        // connection, query and conversion failures alike: the answer cannot be complete
         throw IoError(std::string("database: ") + e.what());
     }
 }
@@ -72,14 +64,54 @@ void setSequence(Protein& p, const pqxx::field& f)
 
 } // namespace
 
-SQL::SQL(std::string connection) : connection_(std::move(connection)) {}
+SQL::SQL(std::string connection, DatabaseSettings settings)
+    : pool_(std::make_shared<ConnectionPool>(std::move(connection), settings))
+{
+}
+
+bool SQL::reachable() const
+{
+    try {
+        return pool_->query("select 1").size() == 1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::optional<std::string> SQL::writeAccess() const
+{
+    const pqxx::result rows = pool_->query(
+        "SELECT current_user, r.rolsuper, r.rolcreaterole, r.rolcreatedb,"
+        " (SELECT string_agg(n.nspname || '.' || c.relname, ', ' ORDER BY n.nspname, c.relname)"
+        "    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        "   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f')"
+        "     AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"
+        "     AND has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE')),"
+        " (SELECT string_agg(n.nspname, ', ' ORDER BY n.nspname) FROM pg_namespace n"
+        "   WHERE n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"
+        "     AND has_schema_privilege(n.oid, 'CREATE'))"
+        " FROM pg_roles r WHERE r.rolname = current_user");
+    if (rows.size() != 1)
+        throw IoError("database: the connected role is not listed in pg_roles");
+    const pqxx::row row = rows[0];
+    const std::string role = "the database role \"" + std::string(row[0].c_str()) + "\"";
+    if (row[1].as<bool>())
+        return role + " is a superuser";
+    if (row[2].as<bool>() || row[3].as<bool>())
+        return role + " may create roles or databases";
+    if (!row[4].is_null())
+        return role + " can write to " + row[4].c_str();
+    if (!row[5].is_null())
+        return role + " can create objects in schema " + row[5].c_str();
+    return std::nullopt;
+}
 
 XMLOrganismTransport SQL::getXMLOrganism() const
 {
     XMLOrganismTransport answer;
-    withDatabase(connection_, [&answer](pqxx::read_transaction& w) {
-        const pqxx::result rows =
-            w.exec("select genome_name, protein_number from genome order by genome_name");
+    const pqxx::result rows =
+        pool_->query("select genome_name, protein_number from genome order by genome_name");
+    readRows([&] {
         for (const pqxx::row& row : rows) {
             const QString organism = text(row[0]);
             bool ok = false;
@@ -97,7 +129,7 @@ XMLOrganismTransport SQL::getXMLOrganism() const
 XMLExperimentTransport SQL::getXMLExperiment(const QString& experiment_no) const
 {
     Q_UNUSED(experiment_no); // the database holds no experiments to choose from
-    withDatabase(connection_, [](pqxx::read_transaction& w) { w.exec("select null from gene"); });
+    (void)pool_->query("select null from gene");
     return XMLExperimentTransport();
 }
 
@@ -112,8 +144,9 @@ XMLProteinListTransport SQL::getXMLProteinList(const QString& genome_name) const
         " AND polypeptide.sequence IS NOT NULL AND polypeptide.sequence <> ''" +
         ProteinOrder;
     QList<ProteinPtr> proteins;
-    withDatabase(connection_, [&](pqxx::read_transaction& w) {
-        for (const pqxx::row& row : w.exec_params(query, organism)) {
+    const pqxx::result rows = pool_->query(query, organism);
+    readRows([&] {
+        for (const pqxx::row& row : rows) {
             auto p = std::make_shared<Protein>();
             p->setShortName(text(row[0]));
             p->setName(text(row[1]));
@@ -137,8 +170,9 @@ XMLProteinTransport SQL::getXMLProtein(const QString& protein_acc) const
                     " polypeptide.sequence") +
         ProteinJoins + " WHERE protein.protein_acc = $1" + ProteinOrder;
     auto p = std::make_shared<Protein>();
-    withDatabase(connection_, [&](pqxx::read_transaction& w) {
-        for (const pqxx::row& row : w.exec_params(query, accession)) {
+    const pqxx::result rows = pool_->query(query, accession);
+    readRows([&] {
+        for (const pqxx::row& row : rows) {
             p->setShortName(text(row[0]));
             p->setName(text(row[1]));
             p->setOrganism(text(row[2]));

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "io/operonixxml/XMLTransport.h"
+#include "server/ConnectionPool.h"
 
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace spotrix::operonixxml {
 
-/// The request handler's access to the regulation database. Every query opens its own
-/// connection and closes it before returning, so one object may serve any number of threads.
+/// The request handler's access to the regulation database. Queries run on connections of a
+/// bounded pool (see ConnectionPool), so one object may serve any number of threads.
 ///
 /// The connection comes from libpq's own settings (PGHOST, PGPORT, PGUSER, PGDATABASE, a
 /// service file, the password file); the program keeps no host, user or password of its own.
@@ -21,7 +24,14 @@ namespace spotrix::operonixxml {
 class SQL {
 public:
     /// connection: extra libpq connection options, empty for libpq's own settings alone.
-    explicit SQL(std::string connection = {});
+    explicit SQL(std::string connection = {}, DatabaseSettings settings = {});
+
+    /// Whether the database answers a trivial query.
+    [[nodiscard]] bool reachable() const;
+    /// What the connected role may do beyond reading (superuser, writing to a table, creating
+    /// objects), as a sentence; nothing when it can only read.
+    /// @throws IoError when the database cannot be asked.
+    [[nodiscard]] std::optional<std::string> writeAccess() const;
 
     /// Every organism with its protein count, in the database's name order.
     [[nodiscard]] XMLOrganismTransport getXMLOrganism() const;
@@ -34,7 +44,7 @@ public:
     [[nodiscard]] XMLProteinTransport getXMLProtein(const QString& protein_acc) const;
 
 private:
-    std::string connection_;
+    std::shared_ptr<ConnectionPool> pool_;
 };
 
 } // namespace spotrix::operonixxml

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QXmlStreamWriter>
 
 namespace spotrix::operonixxml {
 namespace {
@@ -166,6 +167,51 @@ TEST(ExchangeXml, ProteinElementsFollowTheMappingOrder)
                   "<XMLProteinTransport><Protein><short-name></short-name><signal>-1.0</signal>"
                   "<DataSource>0</DataSource></Protein></XMLProteinTransport>") +
                   "\n");
+}
+
+// Protein lists are written without QXmlStreamWriter for speed; its output is the reference.
+QByteArray referenceDocument(const QString& root, const QList<ProteinPtr>& proteins)
+{
+    QByteArray b;
+    QXmlStreamWriter w(&b);
+    w.writeStartDocument();
+    w.writeStartElement(root);
+    const auto optional = [&w](const QString& name, const QString& value) {
+        if (!value.isNull())
+            w.writeTextElement(name, value);
+    };
+    for (const ProteinPtr& p : proteins) {
+        w.writeStartElement("Protein");
+        w.writeTextElement("short-name", p->getShortName());
+        optional("name", p->getName());
+        optional("organism", p->getOrganism());
+        optional("acc-no", p->getAccNo());
+        optional("AAsequence", p->getAAsequence());
+        w.writeTextElement("signal", p->getSignal() == -1.0f ? "-1.0" : "0.5");
+        w.writeTextElement("DataSource", QString::number(p->getDataSource()));
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndDocument();
+    return b;
+}
+
+TEST(ExchangeXml, ProteinListIsWrittenAsTheXmlWriterWouldWriteIt)
+{
+    const QList<ProteinPtr> proteins{
+        protein("a&b", "x < y > z \"quoted\" 'single' ]]>", "Escherichia coli", "P1", "MKV", 0.5f,
+                1),
+        protein(QString::fromUtf8("caf\u00e9 & \U0001F600 <"), "tab\tcr\rlf\nend",
+                QString::fromUtf8("S\u00e3o Paulo \"&\""), "", "", -1.0f, 0),
+        std::make_shared<Protein>()};
+    XMLProteinListTransport list;
+    list.setProteinList(proteins);
+    EXPECT_EQ(str(writeTransport(list)),
+              str(referenceDocument("XMLProteinListTransport", proteins)));
+    EXPECT_EQ(str(writeTransport(XMLProteinListTransport())),
+              str(referenceDocument("XMLProteinListTransport", {})));
+    EXPECT_EQ(str(writeTransport(XMLExperimentTransport())),
+              str(referenceDocument("XMLExperimentTransport", {})));
 }
 
 TEST(ExchangeXml, ProteinListsReadBack)

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-// These tests run against the test database that the CTest fixture starts (see schema.sql).
+// These tests run against the test database that the CTest fixture starts (see test-rows.sql).
 
 namespace {
 

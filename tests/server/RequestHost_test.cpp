@@ -3,6 +3,8 @@
 #include "io/operonixxml/XMLRequest.h"
 #include "server/MOXRequest.h"
 
+#include "HostProcess.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -21,6 +23,7 @@ namespace {
 
 using namespace spotrix;
 using namespace spotrix::operonixxml;
+using namespace hosttest;
 
 std::string bytes(const QByteArray& b)
 {
@@ -31,36 +34,14 @@ class RequestHost : public testing::Test {
 protected:
     void SetUp() override
     {
-        host_.setProgram(QStringLiteral(SPOTRIX_REQUEST_HOST));
-        host_.setArguments({"--port", "0", "--test-page"});
-        host_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        host_.start();
-        ASSERT_TRUE(host_.waitForStarted(10000));
-        ASSERT_TRUE(host_.waitForReadyRead(10000)) << "the host did not say where it listens";
-        const QString line = QString::fromUtf8(host_.readLine());
-        const auto m = QRegularExpression(R"(^listening on 127\.0\.0\.1 port (\d+))").match(line);
-        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
-        port_ = m.captured(1).toInt();
+        ASSERT_TRUE(startHost(host_, {"--test-page"}, port_));
         client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
         client_->set_connection_timeout(5, 0);
         client_->set_read_timeout(10, 0);
         client_->set_write_timeout(10, 0);
     }
 
-    void TearDown() override
-    {
-        if (host_.state() == QProcess::NotRunning)
-            return;
-        host_.terminate();
-        if (!host_.waitForFinished(10000)) {
-            host_.kill();
-            host_.waitForFinished(5000);
-            ADD_FAILURE() << "the host did not stop on SIGTERM";
-            return;
-        }
-        EXPECT_EQ(host_.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(host_.exitCode(), 0);
-    }
+    void TearDown() override { stopHost(host_); }
 
     httplib::Result post(const QByteArray& body)
     {

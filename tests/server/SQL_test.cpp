@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-// Runs against the test database that the CTest fixture starts (see schema.sql).
+// Runs against the test database that the CTest fixture starts (see test-rows.sql).
 
 namespace {
 

@@ -11,7 +11,8 @@ set(SERVER_PG_DATABASE spotrix_test)
 
 add_test(NAME server_database_start
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/postgres-fixture.sh start ${SERVER_PG_DIR}
-            ${SERVER_PG_PORT} ${SERVER_PG_DATABASE} ${CMAKE_CURRENT_SOURCE_DIR}/schema.sql)
+            ${SERVER_PG_PORT} ${SERVER_PG_DATABASE} ${CMAKE_SOURCE_DIR}/src/server/schema.sql
+            ${CMAKE_CURRENT_SOURCE_DIR}/test-rows.sql)
 add_test(NAME server_database_stop
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/postgres-fixture.sh stop ${SERVER_PG_DIR})
 set_tests_properties(server_database_start PROPERTIES
@@ -23,7 +24,7 @@ set(_serverTestEnvironment
     "PGHOST=${SERVER_PG_DIR}" "PGPORT=${SERVER_PG_PORT}" "PGDATABASE=${SERVER_PG_DATABASE}"
     "PGUSER=postgres" "QT_QPA_PLATFORM=offscreen")
 
-foreach(_serverTest MOXRequest_test RequestHost_test SQL_test)
+foreach(_serverTest MOXRequest_test RequestHost_test RequestHostService_test SQL_test)
     add_executable(${_serverTest} ${_serverTest}.cpp)
     target_link_libraries(${_serverTest} PRIVATE server test_support GTest::gtest
         PkgConfig::TEST_HTTPLIB)
@@ -33,6 +34,19 @@ foreach(_serverTest MOXRequest_test RequestHost_test SQL_test)
         ENVIRONMENT "${_serverTestEnvironment}"
         TIMEOUT 120)
 endforeach()
-add_dependencies(RequestHost_test spotrix-request-host)
-target_compile_definitions(RequestHost_test PRIVATE
-    SPOTRIX_REQUEST_HOST="$<TARGET_FILE:spotrix-request-host>")
+# the desktop client through nginx as a TLS reverse proxy
+add_executable(ProxiedHost_test ProxiedHost_test.cpp)
+target_link_libraries(ProxiedHost_test PRIVATE server io test_support GTest::gtest Qt6::Network
+    Qt6::Test)
+add_test(NAME ProxiedHost_test COMMAND ProxiedHost_test)
+set_tests_properties(ProxiedHost_test PROPERTIES
+    FIXTURES_REQUIRED server_database
+    ENVIRONMENT "${_serverTestEnvironment}"
+    TIMEOUT 120)
+
+foreach(_hostTest RequestHost_test RequestHostService_test ProxiedHost_test)
+    add_dependencies(${_hostTest} spotrix-request-host)
+    target_compile_definitions(${_hostTest} PRIVATE
+        SPOTRIX_REQUEST_HOST="$<TARGET_FILE:spotrix-request-host>")
+endforeach()
+add_unit_test(AnswerCompressor_test server)

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts or stops a throw-away PostgreSQL cluster for the request handler's tests.
-#   postgres-fixture.sh start DIR PORT DATABASE SCHEMA.sql
+#   postgres-fixture.sh start DIR PORT DATABASE FILE.sql...
 #   postgres-fixture.sh stop DIR
 # The cluster lives in DIR/data and listens only on a Unix socket in DIR (no TCP). Run as
 # root, the server programs run as the postgres user, which then owns DIR.
@@ -32,7 +32,7 @@ case "$action" in
 start)
     port=$3
     database=$4
-    schema=$5
+    shift 4
     stop_cluster
     rm -rf "$dir"
     mkdir -p "$dir"
@@ -46,15 +46,17 @@ start)
         -o "-c listen_addresses='' -c unix_socket_directories='$dir' -p $port -c fsync=off" \
         start >/dev/null || { cat "$dir/server.log"; exit 1; }
     as_owner "$bin/createdb" -h "$dir" -p "$port" -U postgres "$database"
-    as_owner "$bin/psql" -q -X -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres \
-        -d "$database" <"$schema" >/dev/null
+    for sql in "$@"; do
+        as_owner "$bin/psql" -q -X -v ON_ERROR_STOP=1 -h "$dir" -p "$port" -U postgres \
+            -d "$database" <"$sql" >/dev/null
+    done
     ;;
 stop)
     stop_cluster
     rm -rf "$dir"
     ;;
 *)
-    echo "usage: $0 start DIR PORT DATABASE SCHEMA | stop DIR" >&2
+    echo "usage: $0 start DIR PORT DATABASE FILE.sql... | stop DIR" >&2
     exit 2
     ;;
 esac

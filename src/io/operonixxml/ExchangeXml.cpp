@@ -7,7 +7,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -45,8 +47,20 @@ namespace {
 
 // Database texts may hold control characters that XML 1.0 cannot carry at all; one such
 // character must not make the whole answer unreadable, so they are dropped.
+bool xmlClean(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n' && u != '\r') || u >= 0xD800)
+            return false;
+    }
+    return true;
+}
+
 QString xmlSafe(const QString& text)
 {
+    if (xmlClean(text)) // the usual case: shared, not copied
+        return text;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -95,26 +109,107 @@ private:
     QXmlStreamWriter xml_;
 };
 
-void writeProtein(Writer& w, const Protein& p)
+// Protein lists are the long answers (a whole proteome is some megabytes), so they are
+// written straight into UTF-8 bytes rather than through QXmlStreamWriter, with the same output:
+// the declaration, the root, "<", ">", "&" and '"' escaped in texts, empty texts as an open and
+// a close tag, a line feed after the root, and an empty root as "<root/>".
+void appendEscaped(QByteArray& out, const QString& text)
 {
-    w.xml().writeStartElement(QStringLiteral("Protein"));
-    w.text(QStringLiteral("short-name"), p.getShortName());
-    w.optionalText(QStringLiteral("name"), p.getName());
-    w.optionalText(QStringLiteral("organism"), p.getOrganism());
-    w.optionalText(QStringLiteral("acc-no"), p.getAccNo());
-    w.optionalText(QStringLiteral("AAsequence"), p.getAAsequence());
-    w.text(QStringLiteral("signal"), numtext::floatText(p.getSignal()));
-    w.text(QStringLiteral("DataSource"), QString::number(p.getDataSource()));
-    w.xml().writeEndElement();
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            // not plain ASCII: escape as text, then encode the whole text once
+            QString escaped = text;
+            escaped.replace(u'&', QStringLiteral("&amp;"))
+                .replace(u'<', QStringLiteral("&lt;"))
+                .replace(u'>', QStringLiteral("&gt;"))
+                .replace(u'"', QStringLiteral("&quot;"));
+            out += escaped.toUtf8();
+            return;
+        }
+    }
+    // plain ASCII: one byte a character, at most six for an escaped one
+    const qsizetype start = out.size();
+    out.resize(start + 6 * text.size());
+    char* to = out.data() + start;
+    const auto put = [&to](const char* s, std::size_t n) {
+        std::memcpy(to, s, n);
+        to += n;
+    };
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'<':
+            put("&lt;", 4);
+            break;
+        case u'>':
+            put("&gt;", 4);
+            break;
+        case u'&':
+            put("&amp;", 5);
+            break;
+        case u'"':
+            put("&quot;", 6);
+            break;
+        default:
+            *to++ = static_cast<char>(c.unicode());
+        }
+    }
+    out.resize(to - out.constData());
+}
+
+void appendElement(QByteArray& out, const char* name, const QString& value)
+{
+    out += '<';
+    out += name;
+    out += '>';
+    appendEscaped(out, xmlSafe(value));
+    out += "</";
+    out += name;
+    out += '>';
+}
+
+void appendOptional(QByteArray& out, const char* name, const QString& value)
+{
+    if (!value.isNull())
+        appendElement(out, name, value);
+}
+
+void writeProtein(QByteArray& out, const Protein& p)
+{
+    out += "<Protein>";
+    appendElement(out, "short-name", p.getShortName());
+    appendOptional(out, "name", p.getName());
+    appendOptional(out, "organism", p.getOrganism());
+    appendOptional(out, "acc-no", p.getAccNo());
+    appendOptional(out, "AAsequence", p.getAAsequence());
+    appendElement(out, "signal", numtext::floatText(p.getSignal()));
+    appendElement(out, "DataSource", QString::number(p.getDataSource()));
+    out += "</Protein>";
 }
 
 QByteArray writeProteins(const QString& root, const QList<ProteinPtr>& proteins)
 {
-    Writer w(root);
+    qsizetype size = 100;
     for (const ProteinPtr& p : proteins)
         if (p)
-            writeProtein(w, *p);
-    return w.finish();
+            size += 200 + p->getAAsequence().size() + p->getName().size();
+    QByteArray out;
+    out.reserve(size);
+    out += R"(<?xml version="1.0" encoding="UTF-8"?><)";
+    out += root.toUtf8();
+    const bool empty =
+        std::none_of(proteins.begin(), proteins.end(), [](const ProteinPtr& p) { return !!p; });
+    if (empty) {
+        out += "/>\n";
+        return out;
+    }
+    out += '>';
+    for (const ProteinPtr& p : proteins)
+        if (p)
+            writeProtein(out, *p);
+    out += "</";
+    out += root.toUtf8();
+    out += ">\n";
+    return out;
 }
 
 // --- reading ---------------------------------------------------------------------------------

@@ -1,18 +1,5 @@
--- The tables the request handler reads, with a few rows for its tests.
-CREATE TABLE genome (genome_no integer PRIMARY KEY, genome_name text NOT NULL,
-                     protein_number integer);
-CREATE TABLE protein (protein_no integer PRIMARY KEY,
-                      genome_no integer NOT NULL REFERENCES genome,
-                      protein_acc text, short_name text, protein_name text);
-CREATE TABLE protein_state (protein_state_no integer PRIMARY KEY,
-                            protein_no integer NOT NULL REFERENCES protein);
-CREATE TABLE polypeptide (polypeptide_no integer PRIMARY KEY, sequence text);
-CREATE TABLE polypeptide2protein_state (
-    protein_state_no integer NOT NULL REFERENCES protein_state,
-    polypeptide_no integer NOT NULL REFERENCES polypeptide,
-    PRIMARY KEY (protein_state_no, polypeptide_no));
-CREATE TABLE gene (gene_no integer PRIMARY KEY);
-
+-- A few rows for the request handler's tests, on top of src/server/schema.sql, and the roles
+-- the host's tests connect as: one that can only read and one that can also write.
 INSERT INTO genome VALUES
     (1, 'Alpha', 3),
     (2, 'O''Neil coccus', 1),
@@ -41,3 +28,9 @@ INSERT INTO polypeptide2protein_state VALUES (100, 1000), (110, 1100), (111, 110
                                              (120, 1200), (130, 1300), (140, 1400),
                                              (200, 2000);
 INSERT INTO gene VALUES (1), (2);
+
+CREATE ROLE spotrix_reader LOGIN;
+GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_reader;
+CREATE ROLE spotrix_writer LOGIN;
+GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_writer;
+GRANT INSERT ON genome TO spotrix_writer;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace spotrix::requesthost {
+
+/// The limits of the HTTP server. Every one bounds what a client can make the server hold or
+/// wait for; the defaults suit a host behind a reverse proxy or on a local network.
+struct HttpSettings {
+    int workers = 8;                        ///< threads that run the handler
+    int queueCapacity = 256;                ///< complete requests waiting for a worker; beyond: 503
+    int maxConnections = 1024;              ///< open connections; beyond: 503 and close
+    std::size_t maxHeaderBytes = 16 * 1024; ///< request line and header lines together
+    int maxHeaderCount = 64;
+    std::size_t maxBodyBytes = 64 * 1024;
+    /// From the connection's start (or the previous answer) to the end of the headers; an idle
+    /// keep-alive connection is closed when it passes.
+    std::chrono::milliseconds headerTimeout{10000};
+    /// From the end of the headers to the end of the body.
+    std::chrono::milliseconds bodyTimeout{10000};
+    /// For writing one answer.
+    std::chrono::milliseconds writeTimeout{10000};
+    /// After a stop request: the longest wait for accepted requests to be answered.
+    std::chrono::milliseconds shutdownTimeout{20000};
+};
+
+struct HttpRequest {
+    std::string method;
+    std::string target;
+    std::string path; ///< the target without its query
+    std::string clientAddress;
+    std::string body; ///< after transfer decoding
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType; ///< no Content-Type header when empty
+    std::string body;
+    std::string job = "-"; ///< what the access log names as the request's job
+};
+
+/// Called on a worker thread for every complete request; must not throw.
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+/// A small HTTP/1.1 server: one event thread does all socket work (non-blocking, epoll) and
+/// hands complete requests to a fixed pool of workers through a bounded queue. Its answers are
+/// written in one piece with Nagle's algorithm off; requests of one connection are answered in
+/// order, one at a time. Request bodies are limited while they arrive, in either transfer form;
+/// a request with a Content-Encoding, an ambiguous length or headers beyond the limits is
+/// refused before its body is read. Each request gets an access log line.
+class HttpServer {
+public:
+    /// accessLog: where the access lines go (not owned; null for none).
+    HttpServer(HttpSettings settings, HttpHandler handler, std::FILE* accessLog);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    /// Binds and listens (port 0: any free port). A port already in use is an error.
+    /// @return false with error set when it fails.
+    bool listen(const std::string& address, int port, std::string& error);
+    /// The port listened on, after listen().
+    [[nodiscard]] int port() const;
+
+    /// Serves until stop(); then stops accepting, answers the requests already accepted and
+    /// returns. @return false when the shutdown deadline passed with requests still running.
+    bool run();
+    /// Asks run() to end; any thread.
+    void stop();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace spotrix::requesthost

@@ -1,0 +1,198 @@
+#pragma once
+
+// Shared by the tests that run the host executable: starting and stopping it, and a raw
+// socket client for what an HTTP library would not send.
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace hosttest {
+
+/// Starts the host on any free port as the given database role and reads the port it names.
+inline testing::AssertionResult startHost(QProcess& host, const QStringList& arguments, int& port,
+                                          const QString& role = QStringLiteral("spotrix_reader"),
+                                          const QString& applicationName = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGUSER", role);
+    if (!applicationName.isEmpty())
+        env.insert("PGAPPNAME", applicationName);
+    host.setProcessEnvironment(env);
+    host.setProgram(QStringLiteral(SPOTRIX_REQUEST_HOST));
+    host.setArguments(QStringList{"--port", "0"} + arguments);
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start();
+    if (!host.waitForStarted(10000))
+        return testing::AssertionFailure() << "the host did not start";
+    if (!host.waitForReadyRead(10000))
+        return testing::AssertionFailure() << "the host did not say where it listens";
+    const QString line = QString::fromUtf8(host.readLine());
+    const auto m = QRegularExpression(R"(^listening on 127\.0\.0\.1 port (\d+))").match(line);
+    if (!m.hasMatch())
+        return testing::AssertionFailure() << line.toStdString();
+    port = m.captured(1).toInt();
+    return testing::AssertionSuccess();
+}
+
+/// Stops the host with SIGTERM and expects a clean exit.
+inline void stopHost(QProcess& host)
+{
+    if (host.state() == QProcess::NotRunning)
+        return;
+    host.terminate();
+    if (!host.waitForFinished(30000)) {
+        host.kill();
+        host.waitForFinished(5000);
+        ADD_FAILURE() << "the host did not stop on SIGTERM";
+        return;
+    }
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0);
+}
+
+/// The resident memory of a process in KiB.
+inline long residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    }
+    return -1;
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// One TCP connection to the host on loopback.
+class Socket {
+public:
+    explicit Socket(int port)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~Socket()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+
+    [[nodiscard]] bool connected() const { return fd_ >= 0; }
+    [[nodiscard]] int fd() const { return fd_; }
+
+    bool send(const std::string& data)
+    {
+        std::size_t done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    /// Reads what arrives within timeoutMs; false when the peer closed the connection.
+    bool receive(int timeoutMs)
+    {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0)
+            return true;
+        char buffer[65536];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            closed_ = true;
+            return false;
+        }
+        in_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    /// The next whole answer (head and body), or an empty text when none came in time.
+    std::string answer(int timeoutMs = 10000)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            const auto headEnd = in_.find("\r\n\r\n");
+            if (headEnd != std::string::npos) {
+                std::size_t length = 0;
+                const auto cl = lower(in_.substr(0, headEnd)).find("content-length:");
+                if (cl != std::string::npos)
+                    length = std::stoul(in_.substr(cl + 15));
+                if (in_.size() >= headEnd + 4 + length) {
+                    std::string a = in_.substr(0, headEnd + 4 + length);
+                    in_.erase(0, a.size());
+                    return a;
+                }
+            }
+            if (closed_ || secondsSince(start) * 1000 > timeoutMs)
+                return {};
+            receive(100);
+        }
+    }
+
+    /// Whether the host closed the connection within timeoutMs (answers read meanwhile kept).
+    bool closedWithin(int timeoutMs)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (!closed_ && secondsSince(start) * 1000 < timeoutMs)
+            receive(50);
+        return closed_;
+    }
+
+private:
+    static std::string lower(std::string s)
+    {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+    int fd_ = -1;
+    std::string in_;
+    bool closed_ = false;
+};
+
+/// The status of an answer, 0 for none.
+inline int statusOf(const std::string& answer)
+{
+    if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.size() < 12)
+        return 0;
+    return std::stoi(answer.substr(9, 3));
+}
+
+inline std::string bodyOf(const std::string& answer)
+{
+    const auto end = answer.find("\r\n\r\n");
+    return end == std::string::npos ? std::string() : answer.substr(end + 4);
+}
+
+} // namespace hosttest

@@ -1,0 +1,242 @@
+#include "HostProcess.h"
+
+#include "io/Gzip.h"
+#include "io/HttpPost.h"
+#include "io/XMLImport.h"
+#include "io/operonixxml/ExchangeXml.h"
+#include "io/operonixxml/XMLRequest.h"
+#include "model/CombiList.h"
+#include "model/Errors.h"
+#include "server/MOXRequest.h"
+
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+// The desktop client's requests over https through nginx as the TLS reverse proxy in front of
+// the host, all on loopback: the set-up the deployment note describes.
+
+namespace {
+
+using namespace spotrix;
+using namespace spotrix::operonixxml;
+using namespace hosttest;
+
+constexpr const char* Nginx = "/usr/sbin/nginx";
+
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
+class RecordingAcceptor : public XMLImportAcceptor {
+public:
+    void setWaiting(bool) override {}
+    void setProteins(CombiList proteins) override
+    {
+        std::lock_guard lock(mutex_);
+        for (const ProteinPtr& p : proteins)
+            proteins_ << p->getAccNo();
+    }
+    bool isWaiting() const override { return false; }
+    QObject* getComponent() const override { return &window_; }
+    void showError(const QString& text, const QString&) override
+    {
+        std::lock_guard lock(mutex_);
+        errors_ << text;
+    }
+    void setSpecies(std::optional<QStringList> organisms) override
+    {
+        std::lock_guard lock(mutex_);
+        species_ = organisms.value_or(QStringList{"none"});
+    }
+    void setArrayExperiments(QList<ArrayExperiment>) override {}
+
+    QStringList proteins() const
+    {
+        std::lock_guard lock(mutex_);
+        return proteins_;
+    }
+    QStringList species() const
+    {
+        std::lock_guard lock(mutex_);
+        return species_;
+    }
+    QStringList errors() const
+    {
+        std::lock_guard lock(mutex_);
+        return errors_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable QObject window_;
+    QStringList proteins_, species_, errors_;
+};
+
+class ProxiedHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFile::exists(Nginx))
+            GTEST_SKIP() << "nginx is not installed (scripts/setup.sh installs it)";
+        ASSERT_TRUE(dir_.isValid());
+        QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                               QFile::ReadOther | QFile::ExeOther);
+        QProcess openssl;
+        openssl.start("openssl",
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                       "/CN=localhost", "-addext", "subjectAltName=DNS:localhost,IP:127.0.0.1",
+                       "-keyout", dir_.filePath("key.pem"), "-out", dir_.filePath("cert.pem")});
+        ASSERT_TRUE(openssl.waitForFinished(30000));
+        ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+        int hostPort = 0;
+        ASSERT_TRUE(startHost(host_, {}, hostPort));
+        tlsPort_ = freePort();
+        const QString d = dir_.path();
+        QFile conf(dir_.filePath("nginx.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write(QStringLiteral(R"(daemon off;
+worker_processes 1;
+pid %1/nginx.pid;
+error_log %1/error.log;
+events { worker_connections 64; }
+http {
+    access_log %1/access.log;
+    client_body_temp_path %1/body;
+    proxy_temp_path %1/proxy;
+    fastcgi_temp_path %1/fastcgi;
+    uwsgi_temp_path %1/uwsgi;
+    scgi_temp_path %1/scgi;
+    upstream spotrix { server 127.0.0.1:%2; keepalive 8; }
+    server {
+        listen 127.0.0.1:%3 ssl;
+        ssl_certificate %1/cert.pem;
+        ssl_certificate_key %1/key.pem;
+        client_max_body_size 64k;
+        location / {
+            proxy_pass http://spotrix;
+            proxy_http_version 1.1;
+            proxy_set_header Connection "";
+        }
+    }
+}
+)")
+                       .arg(d)
+                       .arg(hostPort)
+                       .arg(tlsPort_)
+                       .toUtf8());
+        conf.close();
+        nginx_.setProcessChannelMode(QProcess::ForwardedChannels);
+        nginx_.start(Nginx, {"-p", d, "-e", d + "/error.log", "-c", conf.fileName()});
+        ASSERT_TRUE(nginx_.waitForStarted(10000));
+        bool listening = false;
+        for (int i = 0; i < 100 && !listening; ++i) {
+            listening = Socket(tlsPort_).connected();
+            if (!listening)
+                QTest::qWait(50);
+        }
+        ASSERT_TRUE(listening) << "nginx did not listen: " << errorLog();
+    }
+
+    void TearDown() override
+    {
+        if (nginx_.state() != QProcess::NotRunning) {
+            nginx_.terminate(); // SIGTERM: fast shutdown
+            if (!nginx_.waitForFinished(10000))
+                nginx_.kill();
+        }
+        stopHost(host_);
+        QSslConfiguration::setDefaultConfiguration(plain_);
+    }
+
+    std::string errorLog() const
+    {
+        QFile f(dir_.filePath("error.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
+    void trustTheProxy()
+    {
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.addCaCertificates(QSslCertificate::fromPath(dir_.filePath("cert.pem")));
+        QSslConfiguration::setDefaultConfiguration(c);
+    }
+
+    QUrl page() const
+    {
+        return QUrl(QStringLiteral("https://localhost:%1/MOXRequest.jsp").arg(tlsPort_));
+    }
+
+    QTemporaryDir dir_;
+    QProcess host_;
+    QProcess nginx_;
+    int tlsPort_ = 0;
+    QSslConfiguration plain_ = QSslConfiguration::defaultConfiguration();
+};
+
+TEST_F(ProxiedHost, DesktopClientFetchesOrganismsAndProteinsOverHttps)
+{
+    trustTheProxy();
+    RecordingAcceptor acceptor;
+    XMLImport client(page(), &acceptor);
+    client.getOperonixSpecies();
+    client.wait();
+    EXPECT_EQ(acceptor.species(), (QStringList{"Alpha", "Empty", "O'Neil coccus", "Uncounted"}));
+    EXPECT_EQ(client.getProteomeSize("Alpha"), 3);
+
+    client.getProteinList("Alpha");
+    client.wait();
+    EXPECT_EQ(acceptor.proteins(), (QStringList{"A10", "A11", "A11", "A13"}));
+    EXPECT_TRUE(acceptor.errors().isEmpty()) << acceptor.errors().join('|').toStdString();
+}
+
+TEST_F(ProxiedHost, HostLimitsHoldBehindTheProxy)
+{
+    trustTheProxy();
+    XMLRequest r;
+    r.setJob(XMLRequest::getProteinAcc);
+    r.setProtein_acc("A11");
+    HttpPost post;
+    post.url = page();
+    post.body = gzipCompress(writeRequest(r));
+    const QByteArray answer = post.send();
+    EXPECT_EQ(readProteinTransport(gzipDecompress(answer, MOXRequest::MaxDocumentBytes))
+                  .getProtein()
+                  ->getAAsequence(),
+              "mstsecond");
+
+    // an oversized body is stopped at the proxy, an unknown job by the host
+    post.body = QByteArray(MOXRequest::MaxRequestBytes + 1, 'x');
+    EXPECT_THROW((void)post.send(), IoError);
+    r.setJob(5);
+    post.body = gzipCompress(writeRequest(r));
+    EXPECT_THROW((void)post.send(), IoError);
+}
+
+TEST_F(ProxiedHost, UntrustedCertificateIsRefused)
+{
+    RecordingAcceptor acceptor;
+    XMLImport client(page(), &acceptor);
+    client.getOperonixSpecies();
+    client.wait();
+    EXPECT_EQ(acceptor.species(), QStringList{"none"});
+    EXPECT_EQ(acceptor.errors().size(), 1);
+}
+
+} // namespace

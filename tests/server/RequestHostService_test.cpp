@@ -1,0 +1,495 @@
+#include "HostProcess.h"
+
+#include "io/Gzip.h"
+#include "io/operonixxml/ExchangeXml.h"
+#include "io/operonixxml/XMLRequest.h"
+#include "server/MOXRequest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <pqxx/pqxx>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+
+// The host as a service: its limits, time-outs, database pool, shutdown and start-up checks,
+// run as an executable against the test database of the fixture.
+
+namespace {
+
+using namespace spotrix;
+using namespace spotrix::operonixxml;
+using namespace hosttest;
+using Clock = std::chrono::steady_clock;
+
+std::string organismRequestBody()
+{
+    XMLRequest r;
+    r.setJob(XMLRequest::getSpecies);
+    const QByteArray b = gzipCompress(writeRequest(r));
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+// Asks for the experiment list, which reads only the table the time-out tests lock (so tests
+// running beside them are not held up).
+std::string experimentRequestBody()
+{
+    XMLRequest r;
+    r.setJob(XMLRequest::getExperiment);
+    r.setExperiment_no("1");
+    const QByteArray b = gzipCompress(writeRequest(r));
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+std::string post(const std::string& body, const std::string& extraHeaders = {})
+{
+    return "POST /MOXRequest.jsp HTTP/1.1\r\nHost: localhost\r\n"
+           "Content-Type: application/octet-stream\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+}
+
+int organismCount(const std::string& answer)
+{
+    const std::string body = bodyOf(answer);
+    return static_cast<int>(
+        readOrganismTransport(
+            gzipDecompress(QByteArray(body.data(), static_cast<qsizetype>(body.size())),
+                           MOXRequest::MaxDocumentBytes))
+            .getOrganismList()
+            .size());
+}
+
+// A connection to the test database as its owner, for what the tests do behind the host.
+std::unique_ptr<pqxx::connection> administrator()
+{
+    return std::make_unique<pqxx::connection>("user=postgres");
+}
+
+class Service : public testing::Test {
+protected:
+    void start(const QStringList& arguments, const QString& applicationName = {})
+    {
+        ASSERT_TRUE(startHost(host_, arguments, port_, "spotrix_reader", applicationName));
+    }
+    void TearDown() override { stopHost(host_); }
+
+    std::string exchange(const std::string& request, int timeoutMs = 10000)
+    {
+        Socket s(port_);
+        EXPECT_TRUE(s.connected());
+        s.send(request);
+        return s.answer(timeoutMs);
+    }
+
+    QProcess host_;
+    int port_ = 0;
+};
+
+struct Refusal {
+    const char* what;
+    std::string head; // sent without the body it announces
+    int status;
+};
+
+class RefusedHead : public testing::TestWithParam<Refusal> {};
+
+std::string manyHeaders(int count)
+{
+    std::string h;
+    for (int i = 0; i < count; ++i)
+        h += "X-Filler-" + std::to_string(i) + ": x\r\n";
+    return h;
+}
+
+const std::string Start = "POST /MOXRequest.jsp HTTP/1.1\r\nHost: localhost\r\n";
+
+const Refusal refusals[] = {
+    {"gzip content encoding", Start + "Content-Encoding: gzip\r\nContent-Length: 841\r\n\r\n", 415},
+    {"br content encoding", Start + "Content-Encoding: br\r\nContent-Length: 841\r\n\r\n", 415},
+    {"encoded chunked body", Start + "Content-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n",
+     415},
+    {"declared length far too large", Start + "Content-Length: 99999999999\r\n\r\n", 413},
+    {"declared length just too large", Start + "Content-Length: 65537\r\n\r\n", 413},
+    {"two lengths", Start + "Content-Length: 5\r\nContent-Length: 5\r\n\r\n", 400},
+    {"length and chunked", Start + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n", 400},
+    {"blank before the colon", Start + "Content-Length : 5\r\n\r\n", 400},
+    {"folded header", Start + "X-A: 1\r\n  folded\r\nContent-Length: 5\r\n\r\n", 400},
+    {"signed length", Start + "Content-Length: +5\r\n\r\n", 400},
+    {"other transfer coding", Start + "Transfer-Encoding: gzip, chunked\r\n\r\n", 501},
+    {"too many headers", Start + manyHeaders(65) + "Content-Length: 5\r\n\r\n", 431},
+    {"headers too large", Start + "X-Big: " + std::string(17000, 'a') + "\r\n\r\n", 431},
+};
+
+TEST_P(RefusedHead, IsAnsweredAtOnceWithoutReadingTheBody)
+{
+    QProcess host;
+    int port = 0;
+    ASSERT_TRUE(startHost(host, {}, port));
+    {
+        Socket s(port);
+        ASSERT_TRUE(s.connected());
+        s.send(GetParam().head);
+        const std::string a = s.answer(5000);
+        EXPECT_EQ(statusOf(a), GetParam().status) << a;
+        EXPECT_NE(a.find("Connection: close"), std::string::npos);
+        EXPECT_TRUE(s.closedWithin(5000));
+    }
+    // and the host still serves
+    Socket s(port);
+    s.send(post(organismRequestBody()));
+    EXPECT_EQ(statusOf(s.answer()), 200);
+    stopHost(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heads, RefusedHead, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += *c == ' ' ? '_' : *c;
+                             return name;
+                         });
+
+TEST_F(Service, ChunkedBodiesAreReadAndCappedWhileTheyArrive)
+{
+    start({});
+    // a valid request in three chunks is answered like one with a length
+    const std::string body = organismRequestBody();
+    std::string chunked = Start + "Transfer-Encoding: chunked\r\n\r\n";
+    for (std::size_t at = 0; at < body.size(); at += 10) {
+        const std::string piece = body.substr(at, 10);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        chunked += size + piece + "\r\n";
+    }
+    chunked += "0\r\n\r\n";
+    const std::string a = exchange(chunked);
+    ASSERT_EQ(statusOf(a), 200) << a;
+    EXPECT_EQ(organismCount(a), 4);
+
+    // 1 MB of chunks: refused once the cap is passed, and the host never holds it
+    Socket s(port_);
+    s.send(Start + "Transfer-Encoding: chunked\r\n\r\n");
+    const std::string piece = "4000\r\n" + std::string(0x4000, 'z') + "\r\n";
+    for (int i = 0; i < 64 && s.send(piece); ++i) {
+    }
+    EXPECT_EQ(statusOf(s.answer(5000)), 413);
+    EXPECT_LT(residentKiB(host_.processId()), 300 * 1024);
+}
+
+TEST_F(Service, CompressedBombsLeaveTheHostSmall)
+{
+    start({});
+    const QByteArray bomb = gzipCompress(QByteArray(64 * 1024 * 1024, 'a'));
+    const std::string bombBody(bomb.constData(), static_cast<std::size_t>(bomb.size()));
+    std::vector<std::thread> senders;
+    std::atomic<int> refused{0};
+    for (int i = 0; i < 14; ++i) {
+        senders.emplace_back([&, i] {
+            // labelled as an encoding: refused before reading; unlabelled: the handler's cap
+            const std::string extra = i % 2 == 0 ? "Content-Encoding: gzip\r\n" : "";
+            const std::string a = exchange(post(bombBody, extra));
+            if (statusOf(a) == (i % 2 == 0 ? 415 : 413) || statusOf(a) == 400)
+                ++refused;
+        });
+    }
+    for (std::thread& t : senders)
+        t.join();
+    EXPECT_EQ(refused, 14);
+    EXPECT_LT(residentKiB(host_.processId()), 300 * 1024);
+}
+
+TEST_F(Service, IdleAndTricklingConnectionsAreCutAndDoNotDelayOthers)
+{
+    start({"--workers", "2", "--header-timeout", "2", "--body-timeout", "2"});
+    std::vector<std::unique_ptr<Socket>> idle;
+    for (int i = 0; i < 200; ++i)
+        idle.push_back(std::make_unique<Socket>(port_));
+    std::vector<std::unique_ptr<Socket>> trickling;
+    for (int i = 0; i < 20; ++i)
+        trickling.push_back(std::make_unique<Socket>(port_));
+    const auto start = Clock::now();
+    std::atomic<bool> stop{false};
+    std::vector<double> cutAfter(trickling.size(), -1);
+    std::thread trickle([&] {
+        // one byte of headers (or of a body, for every other one) every 100 ms
+        const std::string headerBytes = Start + "X-Slow: " + std::string(2000, 'x');
+        const std::string bodyHead = post(std::string(60000, 'b')).substr(0, 200);
+        std::vector<std::size_t> sent(trickling.size(), 0);
+        for (std::size_t i = 0; i < trickling.size(); ++i) {
+            if (i % 2 == 1) {
+                const std::string head = post(std::string(60000, 'b'));
+                const auto end = head.find("\r\n\r\n") + 4;
+                trickling[i]->send(head.substr(0, end));
+            }
+        }
+        while (!stop && secondsSince(start) < 8) {
+            for (std::size_t i = 0; i < trickling.size(); ++i) {
+                if (cutAfter[i] >= 0)
+                    continue;
+                const char byte = i % 2 == 0 ? headerBytes[sent[i] % headerBytes.size()] : 'b';
+                ++sent[i];
+                if (!trickling[i]->send(std::string(1, byte)) || !trickling[i]->receive(0) ||
+                    !trickling[i]->answer(0).empty())
+                    cutAfter[i] = secondsSince(start);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+
+    // a well-behaved request gets through meanwhile
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto asked = Clock::now();
+    const std::string a = exchange(post(organismRequestBody()), 5000);
+    const double answeredAfter = secondsSince(asked);
+    EXPECT_EQ(statusOf(a), 200);
+    EXPECT_LT(answeredAfter, 1.0);
+
+    trickle.join();
+    for (std::size_t i = 0; i < cutAfter.size(); ++i) {
+        EXPECT_GE(cutAfter[i], 1.5) << i;
+        EXPECT_LE(cutAfter[i], 4.0) << i << " was not cut within its deadline";
+    }
+    int idleCut = 0;
+    for (auto& s : idle)
+        idleCut += s->closedWithin(0) || s->closedWithin(100) ? 1 : 0;
+    EXPECT_EQ(idleCut, 200);
+}
+
+TEST_F(Service, StatementTimeOutAndBusyQueueAnswerAtOnce)
+{
+    start({"--workers", "1", "--queue", "1", "--statement-timeout", "1500"});
+    auto admin = administrator();
+    pqxx::work lock(*admin);
+    lock.exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
+
+    std::vector<std::unique_ptr<Socket>> clients;
+    for (int i = 0; i < 4; ++i) {
+        clients.push_back(std::make_unique<Socket>(port_));
+        clients.back()->send(post(experimentRequestBody()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // one request runs, one waits in the queue, the others are turned away at once
+    const auto asked = Clock::now();
+    EXPECT_EQ(statusOf(clients[2]->answer(1000)), 503);
+    EXPECT_EQ(statusOf(clients[3]->answer(1000)), 503);
+    EXPECT_LT(secondsSince(asked), 1.0);
+    // the locked table cancels the statement instead of stalling the worker
+    EXPECT_EQ(statusOf(clients[0]->answer(5000)), 500);
+    EXPECT_EQ(statusOf(clients[1]->answer(5000)), 500);
+    lock.abort();
+    EXPECT_EQ(statusOf(exchange(post(experimentRequestBody()))), 200);
+}
+
+TEST_F(Service, PoolIsBoundedReusedAndReconnects)
+{
+    const QString name = QStringLiteral("spotrix-pool-test");
+    start({"--workers", "4", "--pool", "2"}, name);
+    std::vector<std::thread> clients;
+    std::atomic<int> ok{0};
+    for (int t = 0; t < 6; ++t) {
+        clients.emplace_back([&] {
+            for (int i = 0; i < 10; ++i)
+                ok += statusOf(exchange(post(organismRequestBody()))) == 200 ? 1 : 0;
+        });
+    }
+    for (std::thread& t : clients)
+        t.join();
+    EXPECT_EQ(ok, 60);
+
+    auto admin = administrator();
+    const auto backends = [&admin, &name] {
+        pqxx::nontransaction n(*admin);
+        return n
+            .exec_params("SELECT count(*) FROM pg_stat_activity WHERE application_name = $1",
+                         name.toStdString())[0][0]
+            .as<int>();
+    };
+    const int open = backends();
+    EXPECT_GE(open, 1);
+    EXPECT_LE(open, 2);
+
+    // the server drops the host's connections: the next requests open new ones
+    {
+        pqxx::nontransaction n(*admin);
+        n.exec_params("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                      " WHERE application_name = $1",
+                      name.toStdString());
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(statusOf(exchange(post(organismRequestBody()))), 200) << i;
+    const std::string health = exchange("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(health), 200);
+    EXPECT_EQ(bodyOf(health), "ok\n");
+}
+
+TEST_F(Service, PipelinedRequestsAreAnsweredInOrder)
+{
+    start({"--test-page"});
+    Socket s(port_);
+    s.send("GET /TestServlet HTTP/1.1\r\nHost: x\r\n\r\n" + post(organismRequestBody()) +
+           "POST /TestServlet HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"
+           "GET /nothing-here HTTP/1.1\r\nHost: x\r\n\r\n");
+    const std::string first = s.answer();
+    const std::string second = s.answer();
+    const std::string third = s.answer();
+    const std::string fourth = s.answer();
+    EXPECT_NE(first.find("ein GET empfangen"), std::string::npos) << first;
+    ASSERT_EQ(statusOf(second), 200);
+    EXPECT_EQ(organismCount(second), 4);
+    EXPECT_NE(third.find("ein POST empfangen"), std::string::npos) << third;
+    EXPECT_EQ(statusOf(fourth), 404);
+}
+
+TEST_F(Service, KeepAliveAnswersAreNotHeldBack)
+{
+    start({});
+    // an answer written in pieces without TCP_NODELAY waits about 40 ms for the client's
+    // delayed acknowledgement; 50 such answers would take two seconds
+    Socket s(port_);
+    const std::string request = post(organismRequestBody());
+    const auto begun = Clock::now();
+    for (int i = 0; i < 50; ++i) {
+        s.send(request);
+        ASSERT_EQ(statusOf(s.answer()), 200) << i;
+    }
+    EXPECT_LT(secondsSince(begun), 1.0);
+}
+
+TEST_F(Service, ShutdownAnswersAcceptedRequestsThenEnds)
+{
+    start({"--workers", "4"});
+    auto admin = administrator();
+    auto lock = std::make_unique<pqxx::work>(*admin);
+    lock->exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
+    std::vector<std::unique_ptr<Socket>> clients;
+    for (int i = 0; i < 6; ++i) {
+        clients.push_back(std::make_unique<Socket>(port_));
+        clients.back()->send(post(experimentRequestBody()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(static_cast<pid_t>(host_.processId()), SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(Socket(port_).connected()) << "still accepting after SIGTERM";
+    lock->abort();
+    for (auto& c : clients) {
+        const std::string a = c->answer();
+        EXPECT_EQ(statusOf(a), 200);
+        EXPECT_NE(a.find("Connection: close"), std::string::npos);
+    }
+    ASSERT_TRUE(host_.waitForFinished(10000));
+    EXPECT_EQ(host_.exitCode(), 0);
+}
+
+TEST_F(Service, ShutdownEndsWithinItsDeadline)
+{
+    start({"--shutdown-timeout", "1", "--statement-timeout", "60000"});
+    auto admin = administrator();
+    pqxx::work lock(*admin);
+    lock.exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
+    Socket s(port_);
+    s.send(post(experimentRequestBody()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto stopped = Clock::now();
+    host_.terminate();
+    ASSERT_TRUE(host_.waitForFinished(10000));
+    EXPECT_LT(secondsSince(stopped), 3.0);
+    EXPECT_EQ(host_.exitCode(), 1); // it had to leave a request unanswered
+}
+
+TEST_F(Service, AccessLogHasALinePerRequest)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("access.log");
+    start({"--access-log", log});
+    EXPECT_EQ(statusOf(exchange(post(organismRequestBody()))), 200);
+    EXPECT_EQ(statusOf(exchange("GET /elsewhere HTTP/1.1\r\nHost: x\r\n\r\n")), 404);
+    EXPECT_EQ(statusOf(exchange(Start + "Content-Encoding: br\r\nContent-Length: 3\r\n\r\n")), 415);
+    stopHost(host_);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    const QString stamp = R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z 127\.0\.0\.1 )";
+    EXPECT_TRUE(QRegularExpression(stamp + R"("POST /MOXRequest\.jsp" job=1 status=200 )"
+                                           R"(bytes=[1-9]\d* ms=\d+\.\d$)")
+                    .match(lines[0])
+                    .hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(stamp + R"("GET /elsewhere" job=- status=404 bytes=0 )")
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("status=415")) << lines[2].toStdString();
+}
+
+TEST(ServiceStart, APortInUseIsAnError)
+{
+    QProcess first;
+    int port = 0;
+    ASSERT_TRUE(startHost(first, {}, port));
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGUSER", "spotrix_reader");
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(SPOTRIX_REQUEST_HOST), {"--port", QString::number(port)});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 1);
+    EXPECT_TRUE(second.readAllStandardError().contains("cannot listen"));
+    stopHost(first);
+}
+
+struct RoleCase {
+    const char* what;
+    const char* role;
+    bool allowed;
+    bool starts;
+    const char* message;
+};
+
+class StartUpRole : public testing::TestWithParam<RoleCase> {};
+
+TEST_P(StartUpRole, OnlyAReadingRoleStartsUnlessAllowed)
+{
+    const RoleCase& c = GetParam();
+    QProcess host;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PGUSER", c.role);
+    host.setProcessEnvironment(env);
+    QStringList arguments{"--port", "0"};
+    if (c.allowed)
+        arguments << "--allow-writable-role";
+    host.start(QStringLiteral(SPOTRIX_REQUEST_HOST), arguments);
+    ASSERT_TRUE(host.waitForStarted(10000));
+    if (c.starts) {
+        ASSERT_TRUE(host.waitForReadyRead(10000));
+        EXPECT_TRUE(host.readLine().startsWith("listening on"));
+        host.terminate();
+        ASSERT_TRUE(host.waitForFinished(10000));
+    } else {
+        ASSERT_TRUE(host.waitForFinished(10000));
+        EXPECT_EQ(host.exitCode(), 1);
+        EXPECT_TRUE(host.readAllStandardOutput().isEmpty());
+    }
+    EXPECT_TRUE(host.readAllStandardError().contains(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, StartUpRole,
+    testing::Values(
+        RoleCase{"superuser", "postgres", false, false, "is a superuser"},
+        RoleCase{"writer", "spotrix_writer", false, false, "can write to public.genome"},
+        RoleCase{"allowed_superuser", "postgres", true, true, "warning"},
+        RoleCase{"unknown_role", "spotrix_nobody", false, false, "cannot check the database role"}),
+    [](const testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.what); });
+
+} // namespace
