@@ -1,5 +1,6 @@
 // Measures the helix model on labelled topologies: the share of membrane proteins whose
-// predicted helix count is exact and the share of proteins without helices that get one.
+// predicted helix count is exact or within one, and the share of proteins without helices that
+// get one or more (all of them, and those without a signal peptide on their own).
 // Usage: evaluate_models <model directory> <topologies .3line.gz> [all|even|odd] [threads] [cutoff]
 // The half selects records by the same accession hash the estimator uses, so a model estimated
 // from one half is measured on the other.
@@ -13,8 +14,10 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -60,7 +63,8 @@ std::vector<Record> readTopologies(const char* path)
 QString half(const QString& acc)
 {
     const QByteArray h = QCryptographicHash::hash(acc.toUtf8(), QCryptographicHash::Sha256);
-    return (static_cast<unsigned char>(h[0]) % 2 == 0) ? QStringLiteral("even") : QStringLiteral("odd");
+    return (static_cast<unsigned char>(h[0]) % 2 == 0) ? QStringLiteral("even")
+                                                       : QStringLiteral("odd");
 }
 
 int helixCount(const QString& labels)
@@ -77,14 +81,16 @@ int helixCount(const QString& labels)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: evaluate_models <model directory> <topologies.3line.gz> [all|even|odd] [threads] [cutoff]\n");
+        std::fprintf(stderr, "usage: evaluate_models <model directory> <topologies.3line.gz> "
+                             "[all|even|odd] [threads] [cutoff]\n");
         return 2;
     }
     try {
         const QString which = argc > 3 ? QString::fromLatin1(argv[3]) : QStringLiteral("all");
         const int threads = argc > 4 ? std::stoi(argv[4]) : 8;
-        spotrix::phmm::TMHSearch search = spotrix::models::readTMHSearch(
-            spotrix::models::modelFileBytes(QString::fromLocal8Bit(argv[1]), spotrix::models::HelixFile));
+        spotrix::phmm::TMHSearch search =
+            spotrix::models::readTMHSearch(spotrix::models::modelFileBytes(
+                QString::fromLocal8Bit(argv[1]), spotrix::models::HelixFile));
         if (argc > 5)
             search.setCutoff(std::stod(argv[5]));
         std::vector<Record> records;
@@ -101,25 +107,35 @@ int main(int argc, char** argv)
                     const Record& r = records[i];
                     whole[i] = static_cast<int>(search.searchTMH(r.sequence).size());
                     const qsizetype sp = r.labels.lastIndexOf(u'S') + 1;
-                    mature[i] = static_cast<int>(search.searchTMH(QStringView(r.sequence).sliced(sp)).size());
+                    mature[i] = static_cast<int>(
+                        search.searchTMH(QStringView(r.sequence).sliced(sp)).size());
                 }
             });
         for (auto& t : pool)
             t.join();
 
-        int tm = 0, tmExactWhole = 0, tmExactMature = 0, none = 0, fpWhole = 0, fpMature = 0;
-        int fpWholeTwo = 0;
+        int tm = 0, tmExactWhole = 0, tmExactMature = 0, tmNearWhole = 0, tmNearMature = 0;
+        int none = 0, fpWhole = 0, fpMature = 0, fpWholeTwo = 0, fpMatureTwo = 0;
+        int globular = 0, fpGlobular = 0, fpGlobularTwo = 0;
         for (size_t i = 0; i < records.size(); ++i) {
             const int truth = helixCount(records[i].labels);
             if (records[i].kind == u"TM" || records[i].kind == u"SP+TM") {
                 ++tm;
                 tmExactWhole += whole[i] == truth;
                 tmExactMature += mature[i] == truth;
+                tmNearWhole += std::abs(whole[i] - truth) <= 1;
+                tmNearMature += std::abs(mature[i] - truth) <= 1;
             } else {
                 ++none;
                 fpWhole += whole[i] > 0;
                 fpMature += mature[i] > 0;
                 fpWholeTwo += whole[i] > 1;
+                fpMatureTwo += mature[i] > 1;
+                if (!records[i].labels.contains(u'S')) {
+                    ++globular;
+                    fpGlobular += whole[i] > 0;
+                    fpGlobularTwo += whole[i] > 1;
+                }
             }
         }
         int over = 0, under = 0;
@@ -134,11 +150,25 @@ int main(int argc, char** argv)
                     search.getCutoff(), over, under);
         std::printf("records (%s): %zu; membrane proteins %d, proteins without helices %d\n",
                     qPrintable(which), records.size(), tm, none);
-        std::printf("exact helix count, whole sequence:               %5.1f%%\n", 100.0 * tmExactWhole / tm);
-        std::printf("exact helix count, labelled signal peptide cut:  %5.1f%%\n", 100.0 * tmExactMature / tm);
-        std::printf("proteins without helices given >= 1, whole:      %5.1f%%\n", 100.0 * fpWhole / none);
-        std::printf("proteins without helices given >= 1, cut:        %5.1f%%\n", 100.0 * fpMature / none);
-        std::printf("proteins without helices given >= 2, whole:      %5.1f%%\n", 100.0 * fpWholeTwo / none);
+        std::printf("exact helix count, whole sequence:               %5.1f%%\n",
+                    100.0 * tmExactWhole / tm);
+        std::printf("exact helix count, labelled signal peptide cut:  %5.1f%%\n",
+                    100.0 * tmExactMature / tm);
+        std::printf("proteins without helices given >= 1, whole:      %5.1f%%\n",
+                    100.0 * fpWhole / none);
+        std::printf("proteins without helices given >= 1, cut:        %5.1f%%\n",
+                    100.0 * fpMature / none);
+        std::printf("proteins without helices given >= 2, whole:      %5.1f%%\n",
+                    100.0 * fpWholeTwo / none);
+        std::printf("proteins without helices given >= 2, cut:        %5.1f%%\n",
+                    100.0 * fpMatureTwo / none);
+        std::printf("count within one helix, whole sequence:          %5.1f%%\n",
+                    100.0 * tmNearWhole / tm);
+        std::printf("count within one helix, labelled signal peptide cut: %5.1f%%\n",
+                    100.0 * tmNearMature / tm);
+        std::printf("without helices or signal peptide (%d), given >= 1: %5.1f%%, >= 2: %5.1f%%\n",
+                    globular, 100.0 * fpGlobular / std::max(globular, 1),
+                    100.0 * fpGlobularTwo / std::max(globular, 1));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "evaluate_models: %s\n", e.what());
         return 1;
