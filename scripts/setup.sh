@@ -16,7 +16,7 @@ packages=(
     wrk curl
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
-    python3-openpyxl
+    python3-openpyxl python3-numpy
 )
 
 if [ "${1:-}" = "--list" ]; then

@@ -4,6 +4,8 @@
 #include "analysis/ModelFiles.h"
 #include "analysis/phmm/ProfileHMMException.h"
 
+#include "HelixTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -315,7 +317,8 @@ TEST(ShippedHelixModel, EmissionRowsKeepTheirStatedShape)
             }
         }
     }
-    EXPECT_GT(lMostProbable, 10) << "L should be the most probable letter of most match rows";
+    EXPECT_GE(lMostProbable, 14) << "L should be the most probable letter of about 16 match rows";
+    EXPECT_LE(lMostProbable, 18) << "L should be the most probable letter of about 16 match rows";
 }
 
 TEST(ShippedHelixModel, CorrectionOfTheStartTransitionsCanBeUndone)
@@ -361,5 +364,29 @@ TEST(ShippedHelixModel, LettersWithoutBackgroundGiveInfiniteLogOdds)
         EXPECT_EQ(tm.getDynamicProgrammingMatrix().getLogOddViterbiScore(window, true),
                   std::numeric_limits<double>::infinity())
             << QString(c).toStdString();
+    }
+}
+
+TEST(ShippedHelixModel, SolubleProteinsGetNoHelixWhileThePermeaseKeepsItsTwelve)
+{
+    const phmm::TMHSearch tm = shippedHelixModel();
+    const QStringList seqs = test::fastaSequences(
+        test::readFileMaybeGzipped(test::fixturePath("analysis/helix/ecoli-excerpt.fasta")));
+    ASSERT_EQ(seqs.size(), 4);
+    const struct {
+        const char* name;
+        qsizetype signalPeptide;
+        int minHelices, maxHelices;
+    } cases[] = {
+        {"lactose permease", 0, 11, 13},
+        {"maltose-binding protein, mature", 26, 0, 0},
+        {"chaperonin GroEL", 0, 0, 0},
+        {"outer membrane protein A, mature", 21, 0, 0},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const int n = static_cast<int>(
+            tm.searchTMH(QStringView(seqs[i]).sliced(cases[i].signalPeptide)).size());
+        EXPECT_GE(n, cases[i].minHelices) << cases[i].name;
+        EXPECT_LE(n, cases[i].maxHelices) << cases[i].name;
     }
 }

@@ -317,23 +317,23 @@ TEST(StandardImporter, PredictsSignalPeptidesAndHelicesWithTheShippedModels)
     RecordingAcceptor acceptor;
     RecordingBar bar;
     StandardImporter job(FileType::Fasta, &acceptor, QFileInfo(spotrix::test::fixturePath(
-        "io/fasta/ecoli-uniprot-excerpt.fasta")), SignalPeptideMode::GRAMN);
+        "analysis/helix/ecoli-excerpt.fasta")), SignalPeptideMode::GRAMN);
     job.setTMHprediction(true);
     job.setProgressBar(&bar);
     job.run();
-    ASSERT_EQ(acceptor.calls(), (QStringList{"proteins 7", "waiting false"}));
+    ASSERT_EQ(acceptor.calls(), (QStringList{"proteins 4", "waiting false"}));
     const QList<ProteinPtr> proteins = job.getList();
-    const ProteinPtr& lacY = proteins[2];       // lactose permease, twelve membrane helices
-    const ProteinPtr& lpp = proteins[3];        // exported lipoprotein
-    const ProteinPtr& rpsD = proteins[4];       // ribosomal protein
+    const ProteinPtr& lacY = proteins[0];       // lactose permease, twelve membrane helices
+    const ProteinPtr& malE = proteins[1];       // periplasmic, exported with a Sec signal peptide
+    const ProteinPtr& groEL = proteins[2];      // cytoplasmic chaperonin
     EXPECT_GE(lacY->getTMhelices(), 8);
-    EXPECT_GT(lpp->getCleavageProbability(), 0.5f);
-    EXPECT_TRUE(lpp->isCleaved());              // placed by its mature values
-    EXPECT_LT(lpp->getCleavedMW(), lpp->getMass());
-    EXPECT_EQ(lpp->getTMhelices(), 0);
-    EXPECT_LT(rpsD->getCleavageProbability(), 0.5f);
-    EXPECT_EQ(rpsD->getTMhelices(), 0);
-    EXPECT_EQ(bar.getValue(), 2 * 7 - 1);       // the position step ends at 2n - 1
+    EXPECT_GT(malE->getCleavageProbability(), 0.5f);
+    EXPECT_TRUE(malE->isCleaved());             // placed by its mature values
+    EXPECT_LT(malE->getCleavedMW(), malE->getMass());
+    EXPECT_EQ(malE->getTMhelices(), 0);
+    EXPECT_LT(groEL->getCleavageProbability(), 0.5f);
+    EXPECT_EQ(groEL->getTMhelices(), 0);
+    EXPECT_EQ(bar.getValue(), 2 * 4 - 1);       // the position step ends at 2n - 1
 }
 
 } // namespace

@@ -6,13 +6,14 @@ Inputs are named by path; nothing is fetched. Usage:
 
     estimate_models.py --signal-peptides train_partitions_0_1.fasta.gz \
                        --helices <topologies>.3line.gz --out resources/models/tables \
-                       [--sp-partitions 0,1] [--tm-half all|even|odd] [--evaluate-sp]
+                       [--sp-partitions 0,1] [--tm-half all|even|odd] [--evaluate-sp] [--jobs 8]
 
 --sp-partitions and --tm-half restrict the training records (for held-out measurements);
 --evaluate-sp prints two-fold figures for the signal-peptide matrices (train on one partition,
-test on the other) and writes nothing.
+test on the other), today's estimation against the chosen one, and writes nothing.
 
-Only the standard library is used, so the tables can be remade anywhere with Python 3.8+.
+Needs Python 3.8+ with numpy (Debian: python3-numpy). The result does not depend on --jobs; the
+same inputs give the same tables byte for byte.
 """
 
 import argparse
@@ -58,8 +59,20 @@ SP_MODELS = {
                                "S380 T371 V541 W2 X1 Y2"}),
 }
 
-# Pseudocount weight, in windows, spread over the standard letters by background frequency.
-SP_PSEUDO_WINDOWS = 8.0
+# Each free count row is estimated as: observed letters plus pseudocounts worth `pseudo` windows
+# spread by the background, then every letter's frequency-to-background ratio raised to `power`
+# (sharpening for powers above 1), renormalised and scaled to the matrix's window count. The pair
+# is chosen per matrix by two-fold cross-validation over the homology partitions (choose_sp_settings)
+# among the grid below; TODAY is the estimation shipped before (8 windows, no sharpening), the
+# reference the goals are measured against.
+SP_PSEUDO_GRID = (8, 16, 32, 48, 64, 96, 128, 192, 256, 384, 512)
+SP_POWER_GRID = (1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0, 3.25, 3.5, 3.75, 4.0)
+SP_TODAY = (8, 1.0)
+# Goals per matrix against TODAY on the held-out partitions: the false-positive share may be at
+# most this fraction of today's, the exact-site share and the found share may drop by at most
+# these points (None: no limit). Among the settings that meet them, the one finding the most
+# signal peptides wins (then the most exact sites, the fewest false positives, the mildest setting).
+SP_GOALS = {"gramp": (1.0, 0.0, 0.0), "gramn": (0.5, 5.0, None), "eukarya": (1.0, 0.0, 0.0)}
 
 
 def parse_row(text):
@@ -113,11 +126,12 @@ def largest_remainder(weights, total):
     return counts
 
 
-def estimate_sp_counts(model, windows):
+def estimate_sp_counts(model, windows, pseudo, power):
     xdim, n = model["xdim"], model["n"]
     freq = model["aafrequency"]
     std_bg = [freq[LETTERS.index(c)] if c in STANDARD else 0 for c in LETTERS]
     bg_total = sum(std_bg)
+    bg = [v / bg_total for v in std_bg]
     rows = []
     for i in range(xdim):
         if i in model["fixed"]:
@@ -126,7 +140,12 @@ def estimate_sp_counts(model, windows):
         observed = [0] * 26
         for w in windows:
             observed[LETTERS.index(w[i])] += 1
-        weights = [observed[k] + SP_PSEUDO_WINDOWS * std_bg[k] / bg_total for k in range(26)]
+        total = len(windows) + pseudo
+        weights = [0.0] * 26
+        for k in range(26):
+            if bg[k] > 0:
+                f = (observed[k] + pseudo * bg[k]) / total
+                weights[k] = bg[k] * (f / bg[k]) ** power
         counts = largest_remainder(weights, n)
         # every standard letter stays possible: lift zeros to one, taken from the largest cells
         for k in range(26):
@@ -170,11 +189,96 @@ def sp_predict(model, scores, seq):
     return pos, min(1.0, max(0.0, prob)), best
 
 
-def write_sp_table(path, name, model, rows, n_windows, partitions):
+class SPTestSet:
+    """The SP and NO_SP records of one group and partition, prepared for the scan of sp_predict in
+    array form (same windows, same order of summation, first best window wins)."""
+
+    def __init__(self, records, model, partition):
+        import numpy as np
+        self.model = model
+        w = model["xdim"]
+        seqs, self.kind, self.site = [], [], []
+        for acc, kingdom, kind, part, seq, labels in records:
+            if kingdom != model["kingdom"] or part != partition or kind not in ("SP", "NO_SP"):
+                continue
+            seqs.append(seq[:80].upper())
+            self.kind.append(kind == "SP")
+            self.site.append(cleavage_site(labels))
+        self.kind = np.array(self.kind, bool)
+        self.site = np.array(self.site)
+        width = max(len(s) for s in seqs)
+        self.idx = np.zeros((len(seqs), width), np.int64)
+        self.valid = np.zeros((len(seqs), max(width - w - 1, 0)), bool)
+        for r, s in enumerate(seqs):
+            self.idx[r, :len(s)] = [ord(c) - 65 for c in s]
+            self.valid[r, :max(len(s) - w - 1, 0)] = True
+
+    def evaluate(self, scores):
+        """(SP proteins, found, exact site, non-SP proteins, false positives)."""
+        import numpy as np
+        m = self.model
+        w, offset = m["xdim"], m["cpos"] + 1
+        S = np.array(scores, float)
+        nwin = self.valid.shape[1]
+        raw = S[0][self.idx[:, 0:nwin]]
+        for i in range(1, w):
+            raw = raw + S[i][self.idx[:, i:i + nwin]]
+        raw = np.where(self.valid, raw, -np.inf)
+        j = np.argmax(raw, axis=1)
+        top = raw[np.arange(len(raw)), j]
+        passed = top > -100.0
+        best = np.where(passed, top, -100.0)
+        pos = np.where(passed, j + offset, 0)
+        cut, up, fn = m["cutoff"], m["uppercut"], m["fn"]
+        prob = np.clip(fn * best + 1 - 0.5 * up / (up - cut), 0.0, 1.0)
+        called = prob > 0.5
+        sp = self.kind
+        return (int(sp.sum()), int((called & sp).sum()), int(((pos == self.site) & sp).sum()),
+                int((~sp).sum()), int((called & ~sp).sum()))
+
+
+def sp_two_fold(records, tests, model, setting):
+    """Pooled held-out figures of one estimation setting: estimate from one partition, test on
+    the other, both ways. Returns (found %, exact %, false+ %, per-fold counts)."""
+    folds = []
+    for train, test in ((0, 1), (1, 0)):
+        windows = sp_windows(records, model, {train})
+        scores = sp_scores(model, estimate_sp_counts(model, windows, *setting))
+        folds.append(tests[test].evaluate(scores))
+    sp, found, exact, neg, fp = [a + b for a, b in zip(*folds)]
+    return 100.0 * found / sp, 100.0 * exact / sp, 100.0 * fp / neg, folds
+
+
+def choose_sp_settings(records, verbose=False):
+    """Per matrix, the (pseudo, power) setting chosen by two-fold cross-validation."""
+    chosen = {}
+    for name, model in SP_MODELS.items():
+        tests = {p: SPTestSet(records, model, p) for p in (0, 1)}
+        today = sp_two_fold(records, tests, model, SP_TODAY)
+        fp_share, exact_drop, found_drop = SP_GOALS[name]
+        best_key, best = None, SP_TODAY
+        for pseudo in SP_PSEUDO_GRID:
+            for power in SP_POWER_GRID:
+                found, exact, fp, _ = sp_two_fold(records, tests, model, (pseudo, power))
+                ok = (fp <= fp_share * today[2] + 1e-9 and exact >= today[1] - exact_drop - 1e-9
+                      and (found_drop is None or found >= today[0] - found_drop - 1e-9))
+                if verbose:
+                    print("%-8s pseudo %3d power %.2f: found %5.1f%% exact %5.1f%% false+ %5.1f%%%s"
+                          % (name, pseudo, power, found, exact, fp, " *" if ok else ""), file=sys.stderr)
+                key = (found, exact, -fp, -power, -pseudo)
+                if ok and (best_key is None or key > best_key):
+                    best_key, best = key, (pseudo, power)
+        chosen[name] = best
+        print("%s: pseudocounts %d windows, power %.2f" % (name, best[0], best[1]), file=sys.stderr)
+    return chosen
+
+
+def write_sp_table(path, name, model, rows, n_windows, partitions, setting):
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write("# signal-peptide weight matrix %s (made by estimate_models.py)\n" % name)
-        f.write("# count rows from %d training windows of partitions %s, scaled to %d\n"
-                % (n_windows, ",".join(map(str, sorted(partitions))), model["n"]))
+        f.write("# count rows from %d training windows of partitions %s, pseudocounts worth %d windows,\n"
+                "# frequency-to-background ratios raised to %.2f, scaled to %d\n"
+                % (n_windows, ",".join(map(str, sorted(partitions))), setting[0], setting[1], model["n"]))
         f.write("xdim\t%d\ncpos\t%d\n" % (model["xdim"], model["cpos"]))
         f.write("cutoff\t%r\nuppercut\t%r\nfn\t%r\n" % (model["cutoff"], model["uppercut"], model["fn"]))
         f.write("aacount\t%d\n" % model["aacount"])
@@ -184,33 +288,21 @@ def write_sp_table(path, name, model, rows, n_windows, partitions):
             f.write("count\t%d\t%s\n" % (i, "\t".join(map(str, row))))
 
 
-def evaluate_sp(records):
+def evaluate_sp(records, chosen):
     print("signal peptides, two-fold: train on one partition, test on the other")
-    print("%-8s %-5s %8s %8s %8s %8s %8s" % ("group", "test", "SPs", "found", "exact", "non-SP", "false+"))
+    print("%-8s %-8s %-5s %8s %8s %8s %8s %8s" % ("group", "rows", "test", "SPs", "found", "exact",
+                                                "non-SP", "false+"))
     for name, model in SP_MODELS.items():
-        pooled = [0, 0, 0, 0, 0]
-        for train, test in ((0, 1), (1, 0)):
-            windows = sp_windows(records, model, {train})
-            scores = sp_scores(model, estimate_sp_counts(model, windows))
-            sp = found = exact = neg = fp = 0
-            for acc, kingdom, kind, part, seq, labels in records:
-                if kingdom != model["kingdom"] or part != test or kind not in ("SP", "NO_SP"):
-                    continue
-                pos, prob, raw = sp_predict(model, scores, seq)
-                if kind == "SP":
-                    sp += 1
-                    found += prob > 0.5
-                    exact += pos == cleavage_site(labels)
-                else:
-                    neg += 1
-                    fp += prob > 0.5
-            print("%-8s %-5s %8d %7.1f%% %7.1f%% %8d %7.1f%%" % (
-                name, test, sp, 100.0 * found / max(sp, 1), 100.0 * exact / max(sp, 1), neg,
-                100.0 * fp / max(neg, 1)))
-            pooled = [a + b for a, b in zip(pooled, (sp, found, exact, neg, fp))]
-        sp, found, exact, neg, fp = pooled
-        print("%-8s %-5s %8d %7.1f%% %7.1f%% %8d %7.1f%%" % (
-            name, "both", sp, 100.0 * found / sp, 100.0 * exact / sp, neg, 100.0 * fp / neg))
+        tests = {p: SPTestSet(records, model, p) for p in (0, 1)}
+        for label, setting in (("today", SP_TODAY), ("chosen", chosen[name])):
+            found, exact, fp, folds = sp_two_fold(records, tests, model, setting)
+            for test, (sp, f, e, neg, p) in zip((1, 0), folds):
+                print("%-8s %-8s %-5s %8d %7.1f%% %7.1f%% %8d %7.1f%%" % (
+                    name, label, test, sp, 100.0 * f / sp, 100.0 * e / sp, neg, 100.0 * p / neg))
+            sp = sum(f[0] for f in folds)
+            neg = sum(f[3] for f in folds)
+            print("%-8s %-8s %-5s %8d %7.1f%% %7.1f%% %8d %7.1f%%" % (
+                name, label, "both", sp, found, exact, neg, fp))
 
 
 # ---------------------------------------------------------------------------------------------
@@ -477,11 +569,378 @@ def estimate_helix(records, half):
     return match, insert, len(segments)
 
 
+# ---------------------------------------------------------------------------------------------
+# Margin training of the helix emissions. The generative rows above slide along one trade-off:
+# they score labelled helices and the hydrophobic stretches of soluble proteins alike. Starting
+# from them, the free rows are moved by subgradient steps on a margin loss over windows scored
+# exactly as the search scores them (looping Viterbi log-odds of 22 residues, fixed cutoff):
+#   - every helix-free protein: its best window should score a margin below the cutoff;
+#   - every labelled helix: its best window (one covering at least 17 of its residues) a margin above;
+#   - every stretch between neighbouring helices (and before the first, after the last): when it
+#     holds whole windows, its best one a margin below the cutoff, otherwise (a short loop) its
+#     lowest window centred in the loop, so that the search closes the run there.
+# The Viterbi score is linear in the log emissions along its best path, so the subgradient of a
+# window's score is the count of letters its path emits per state.
+
+HELIX_WINDOW = 22
+HELIX_MARGIN_BELOW = 2.5          # helix-free windows and stretches: this far below the cutoff
+HELIX_MARGIN_ABOVE = 2.0          # labelled helices: this far above
+HELIX_WEIGHT_NEG_TOPOLOGY = 1.0   # helix-free records of the topology set, per protein (mean)
+HELIX_WEIGHT_NEG_SIGNAL = 1.0     # records without membrane segments of the signal-peptide set
+HELIX_WEIGHT_HELIX = 2.0
+HELIX_WEIGHT_GAP = 1.0
+HELIX_PASSES = 150
+HELIX_RATE = 0.1                  # Adam step on the log emissions
+HELIX_REFRESH = 5                 # every so many passes all negative windows are rescored ...
+HELIX_CANDIDATES = 6              # ... and the best so many per protein are followed in between
+HELIX_LOG_RANGE = 14.0            # no letter below exp(-14) times its row's largest
+# The rows shipped are the average of the rows over the second half of the passes.
+HELIX_CHUNK = 4096
+
+
+def helix_log_model(match, insert):
+    import numpy as np
+    trans = np.array(HELIX_TRANS, float)
+    trans[0, :3] *= (1 - TRANSSS)
+    with np.errstate(divide="ignore"):
+        return np.log(trans), np.log(np.array(match, float)), np.log(np.array(insert, float))
+
+
+def helix_viterbi(X, lt, lm, li, keep=False):
+    """Looping Viterbi log probability of every 22-residue window in X (rows of letter indices),
+    the recursion of the search in log space; each row's delete chain as a running maximum.
+    With keep, also the pointers (match: 0 match/start, 1 insert, 2 delete, 3 end loop;
+    insert: 0 match, 1 insert; delete: 0 match, 2 delete)."""
+    import numpy as np
+    K, W, NEG = HELIX_K, HELIX_WINDOW, -np.inf
+    B = X.shape[0]
+    lu, lss, lee = math.log(1.0 / 26), math.log(TRANSSS), math.log(TRANSEE)
+    tmm, tim, tdm = lt[0:K + 1, 0], lt[0:K + 1, 3], lt[0:K + 1, 4]
+    tmi, tii, tmd, tdd = lt[0:K + 1, 1], lt[0:K + 1, 5], lt[0:K, 2], lt[:, 6]
+    T = np.concatenate([[0.0], np.cumsum(tdd[1:K])])
+    lmT = np.ascontiguousarray(lm[1:K + 1].T)
+    liT = np.ascontiguousarray(li.T)
+
+    def deletes(Mrow):
+        v = Mrow[:, 0:K] + tmd - T
+        cm = np.maximum.accumulate(v, axis=1)
+        D = np.full((B, K + 2), NEG)
+        D[:, 1:K + 1] = cm + T
+        pd = None
+        if keep:
+            pd = np.zeros((B, K + 2), np.int8)
+            pd[:, 2:K + 1] = np.where(v[:, 1:] >= cm[:, :-1], 0, 2)
+        return D, pd
+
+    M = np.full((B, K + 2), NEG)
+    I = np.full((B, K + 1), NEG)
+    M[:, 0] = 0.0
+    D, _ = deletes(M)
+    if keep:
+        pM = np.zeros((W + 2, B, K + 2), np.int8)
+        pI = np.zeros((W + 2, B, K + 1), np.int8)
+        pD = np.zeros((W + 2, B, K + 2), np.int8)
+    for i in range(1, W + 1):
+        c = X[:, i - 1]
+        Mn = np.empty((B, K + 2))
+        Mn[:, 0] = M[:, 0] + (lu + lss) if i < W else NEG
+        a, b, d = M[:, 0:K + 1] + tmm, I + tim, D[:, 0:K + 1] + tdm
+        best = np.maximum(np.maximum(a, b), d)
+        e = M[:, K + 1] + lee
+        if keep:
+            ptr = np.where(b > a, 1, 0).astype(np.int8)
+            ptr[d > np.maximum(a, b)] = 2
+            ptr[:, K][e > best[:, K]] = 3
+        best[:, K] = np.maximum(best[:, K], e)
+        best[:, :K] += lmT[c]
+        best[:, K] += lu
+        Mn[:, 1:] = best
+        a, b = M[:, 0:K + 1] + tmi, I + tii
+        In = np.maximum(a, b) + liT[c]
+        Dn, pd = deletes(Mn)
+        if keep:
+            pM[i, :, 1:] = ptr
+            pI[i] = b > a
+            pD[i] = pd
+        M, I, D = Mn, In, Dn
+    a, b, d, e = lt[K, 0] + M[:, K], lt[K, 3] + I[:, K], lt[K, 4] + D[:, K], lee + M[:, K + 1]
+    best = np.maximum(np.maximum(a, b), np.maximum(d, e))
+    if not keep:
+        return best
+    ptr = np.zeros(B, np.int8)
+    cur = a.copy()
+    for code, v in ((1, b), (2, d), (3, e)):
+        m = v > cur
+        cur = np.where(m, v, cur)
+        ptr[m] = code
+    pM[W + 1, :, K + 1] = ptr
+    return best, (pM, pI, pD)
+
+
+def helix_path_counts(X, pointers, coef, cM, cI):
+    """Adds coef times the letters each window's best path emits per match and insert state."""
+    import numpy as np
+    K, W = HELIX_K, HELIX_WINDOW
+    pM, pI, pD = pointers
+    B = X.shape[0]
+    idx = np.arange(B)
+    kind = np.zeros(B, np.int8)  # 0 match (or start / end loop), 1 insert, 2 delete
+    i, j = np.full(B, W + 1), np.full(B, K + 1)
+    alive = np.ones(B, bool)
+    for _ in range(W + K + 4):
+        if not alive.any():
+            break
+        m = alive & (kind == 0) & (j >= 1) & (j <= K) & (i >= 1) & (i <= W)
+        np.add.at(cM, (j[m], X[idx[m], i[m] - 1]), coef[m])
+        m = alive & (kind == 1) & (i >= 1)
+        np.add.at(cI, (j[m], X[idx[m], i[m] - 1]), coef[m])
+        p = np.zeros(B, np.int8)
+        m0, m1, m2 = alive & (kind == 0), alive & (kind == 1), alive & (kind == 2)
+        p[m0] = pM[i[m0], idx[m0], j[m0]]
+        p[m1] = pI[i[m1], idx[m1], j[m1]]
+        p[m2] = pD[i[m2], idx[m2], j[m2]]
+        alive &= ~(m0 & (j == 0))
+        m0 &= alive
+        ni, nj, nk = i.copy(), j.copy(), kind.copy()
+        loop, step = m0 & (p == 3), m0 & (p != 3)
+        ni[m0] = i[m0] - 1
+        nj[step] = j[step] - 1
+        nk[step] = p[step]
+        nk[loop] = 0
+        ni[m1] = i[m1] - 1
+        nk[m1] = np.where(p[m1] == 1, 1, 0)
+        nj[m2] = j[m2] - 1
+        nk[m2] = np.where(p[m2] == 2, 2, 0)
+        i, j, kind = ni, nj, nk
+
+
+_HELIX_SETS = {}
+
+
+def _helix_score_chunk(task):
+    import numpy as np
+    name, sel, lt, lm, li = task
+    X = _HELIX_SETS[name][sel]
+    bg = np.array(HELIX_BG)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        return helix_viterbi(X, lt, lm, li) - np.log(bg)[X].sum(1)
+
+
+def helix_scores(pool, name, model, sel=None):
+    """Log-odds of the windows of one prepared set (or of the rows sel of it), in chunks."""
+    import numpy as np
+    n = len(_HELIX_SETS[name]) if sel is None else len(sel)
+    tasks = [(name, slice(k, min(k + HELIX_CHUNK, n)) if sel is None else sel[k:k + HELIX_CHUNK])
+             + tuple(model) for k in range(0, n, HELIX_CHUNK)]
+    return np.concatenate(pool.map(_helix_score_chunk, tasks)) if tasks else np.zeros(0)
+
+
+def letter_indices(seq):
+    import numpy as np
+    return np.frombuffer(seq.encode("ascii"), np.uint8).astype(np.int64) - 65
+
+
+def window_rows(x):
+    """The windows the search scores: starts 0 .. len - 23."""
+    import numpy as np
+    n = len(x) - HELIX_WINDOW
+    if n <= 0:
+        return np.zeros((0, HELIX_WINDOW), np.int64)
+    return np.lib.stride_tricks.sliding_window_view(x, HELIX_WINDOW)[:n]
+
+
+def helix_training_sets(topologies, sp_records, half):
+    """Negatives (searched sequence, source: 0 topology set, 1 signal-peptide set) and membrane
+    proteins (searched sequence, helices). Sequences are searched after a labelled signal peptide,
+    as the program does after a predicted one; signal-peptide records that also occur in the
+    topology set are left out, so a held-out half stays held out."""
+    negatives, sources, membrane = [], [], []
+    topology_acc = {r[0] for r in topologies}
+    for acc, kind, seq, labels in topologies:
+        if half != "all" and tm_half(acc) != half:
+            continue
+        sp = labels.rfind("S") + 1
+        if kind in ("TM", "SP+TM"):
+            membrane.append((letter_indices(seq[sp:]),
+                             [(a - sp, b - sp) for a, b in helix_runs(labels) if a >= sp]))
+        else:
+            negatives.append(letter_indices(seq[sp:]))
+            sources.append(0)
+    for acc, kingdom, kind, part, seq, labels in sp_records:
+        if acc in topology_acc or "M" in labels or kind not in ("SP", "NO_SP"):
+            continue
+        sp = labels.rfind("S") + 1 if kind == "SP" else 0
+        negatives.append(letter_indices(seq[sp:]))
+        sources.append(1)
+    return negatives, sources, membrane
+
+
+def helix_window_groups(membrane):
+    """Window rows of the membrane proteins (concatenated) and, as index arrays into them, the
+    windows of each helix, of each long stretch between helices and of each short loop."""
+    import numpy as np
+    K, W = HELIX_K, HELIX_WINDOW
+    rows, helices, stretches, loops = [], [], [], []
+    offset = 0
+    for x, runs in membrane:
+        X = window_rows(x)
+        n = len(X)
+        rows.append(X)
+        if n == 0:
+            continue
+        for a, b in runs:
+            lo, hi = max(0, a - 5), min(n - 1, b - 17)
+            if hi < lo:
+                lo = hi = min(max(0, (a + b) // 2 - 11), n - 1)
+            helices.append(offset + np.arange(lo, hi + 1))
+        edges = [(-10 ** 9, 0)] + runs + [(len(x), 10 ** 9)]
+        for (a0, b0), (a1, b1) in zip(edges[:-1], edges[1:]):
+            free = range(max(0, b0), min(n, a1 - W + 1))
+            if len(free):
+                stretches.append(offset + np.arange(free.start, free.stop))
+            elif b0 > 0 and a1 < len(x):
+                mid = (b0 + a1) // 2 - 11
+                lo = min(max(0, min(mid, b0 - 11)), n - 1)
+                hi = max(min(n - 1, max(mid, a1 - 11)), lo)
+                loops.append(offset + np.arange(lo, hi + 1))
+        offset += n
+    return np.concatenate(rows), helices, stretches, loops
+
+
+def train_helix_margin(topologies, sp_records, half, match0, insert0, jobs):
+    import numpy as np
+    from multiprocessing import Pool
+    standard = np.array([LETTERS.index(c) for c in STANDARD])
+    negatives, sources, membrane = helix_training_sets(topologies, sp_records, half)
+    sources = np.array(sources)
+    NX, owner = [], []
+    for k, x in enumerate(negatives):
+        X = window_rows(x)
+        ok = np.isin(X, standard).all(1)
+        NX.append(X[ok])
+        owner.append(np.full(int(ok.sum()), k))
+    NX, owner = np.concatenate(NX), np.concatenate(owner)
+    MX, helices, stretches, loops = helix_window_groups(membrane)
+    m_ok = np.isin(MX, standard).all(1)
+    print("helix margin training: %d helix-free proteins (%d windows), %d membrane proteins with "
+          "%d helices, %d stretches, %d short loops" % (len(negatives), len(NX), len(membrane),
+                                                       len(helices), len(stretches), len(loops)),
+          file=sys.stderr)
+    free_match = [p for p in range(1, HELIX_K + 1) if p != 11]
+    free_insert = list(range(1, HELIX_K + 1))
+    theta = np.log(np.concatenate([np.array(match0)[free_match][:, standard],
+                                   np.array(insert0)[free_insert][:, standard]]))
+    n_match = len(free_match)
+    weight_neg = np.where(sources == 0, HELIX_WEIGHT_NEG_TOPOLOGY / max(1, (sources == 0).sum()),
+                          HELIX_WEIGHT_NEG_SIGNAL / max(1, (sources == 1).sum()))
+
+    def rows_of(theta):
+        match, insert = [list(r) for r in match0], [list(r) for r in insert0]
+        p = np.exp(theta - theta.max(1, keepdims=True))
+        p /= p.sum(1, keepdims=True)
+        for r, pos in enumerate(free_match + free_insert):
+            row = [RARE_FLOOR] * 26
+            for k, letter in enumerate(standard):
+                row[letter] = float(p[r, k]) * (1 - len(RARE) * RARE_FLOOR)
+            (match if r < n_match else insert)[pos] = row
+        return match, insert, p
+
+    def best_of(scores, groups, lowest=False):
+        out = []
+        for g in groups:
+            s = scores[g]
+            s = np.where(np.isnan(s), np.inf if lowest else -np.inf, s)
+            k = int(np.argmin(s) if lowest else np.argmax(s))
+            out.append((g[k], s[k]))
+        return out
+
+    # The rows keep their shape after every step: no letter more than HELIX_LOG_RANGE below its
+    # row's largest, L stays the most probable letter of the match rows where it is so in the
+    # generative rows, and the hydrophobic share of every match row stays within its bounds.
+    l_rows = [r for r in range(n_match) if int(np.argmax(theta[r])) == STANDARD.index("L")]
+    hydro = np.array([c in HYDROPHOBIC for c in STANDARD])
+    lo, hi = HYDROPHOBIC_RANGE
+    col_l = STANDARD.index("L")
+
+    def keep_shape(theta):
+        theta = np.maximum(theta, theta.max(1, keepdims=True) - HELIX_LOG_RANGE)
+        for r in l_rows:
+            other = np.max(np.delete(theta[r], col_l))
+            if theta[r, col_l] < other + 1e-3:
+                theta[r, col_l] = other + 1e-3
+        for r in range(n_match):
+            q = np.exp(theta[r] - theta[r].max())
+            q /= q.sum()
+            h = q[hydro].sum()
+            target = min(max(h, lo + 0.005), hi - 0.005)
+            if target != h:
+                theta[r] = theta[r] + np.where(hydro, math.log(target / h),
+                                               math.log((1 - target) / (1 - h)))
+        return theta
+
+    theta = keep_shape(theta)
+    average = theta
+    m1, m2 = np.zeros_like(theta), np.zeros_like(theta)
+    _HELIX_SETS["neg"], _HELIX_SETS["mem"] = NX, MX
+    with Pool(jobs) as pool:
+        candidates = None
+        for it in range(HELIX_PASSES):
+            match, insert, p = rows_of(theta)
+            model = helix_log_model(match, insert)
+            if it % HELIX_REFRESH == 0:
+                s = helix_scores(pool, "neg", model)
+                order = np.lexsort((-s, owner))
+                first = np.searchsorted(owner[order], np.arange(len(negatives)))
+                rank = np.arange(len(order)) - first[owner[order]]
+                candidates = order[rank < HELIX_CANDIDATES]
+                above = np.zeros(len(negatives), bool)
+                above[owner[s > HELIX_CUTOFF]] = True
+                print("pass %3d: helix-free topology records above the cutoff %.1f%%" % (
+                    it, 100.0 * above[sources == 0].mean()), file=sys.stderr)
+            cs = helix_scores(pool, "neg", model, candidates)
+            ms = helix_scores(pool, "mem", model)
+            ms[~m_ok] = np.nan
+            picked, coef = [], []
+            co = owner[candidates]
+            order = np.lexsort((-cs, co))
+            firsts = order[np.r_[True, co[order][1:] != co[order][:-1]]]
+            for k in firsts:
+                if cs[k] > HELIX_CUTOFF - HELIX_MARGIN_BELOW:
+                    picked.append(NX[candidates[k]])
+                    coef.append(weight_neg[co[k]])
+            for row, score in best_of(ms, helices):
+                if np.isfinite(score) and score < HELIX_CUTOFF + HELIX_MARGIN_ABOVE:
+                    picked.append(MX[row])
+                    coef.append(-HELIX_WEIGHT_HELIX / len(helices))
+            gaps = best_of(ms, stretches) + best_of(ms, loops, lowest=True)
+            for row, score in gaps:
+                if np.isfinite(score) and score > HELIX_CUTOFF - HELIX_MARGIN_BELOW:
+                    picked.append(MX[row])
+                    coef.append(HELIX_WEIGHT_GAP / len(gaps))
+            cM, cI = np.zeros((HELIX_K + 2, 26)), np.zeros((HELIX_K + 1, 26))
+            if picked:
+                S = np.stack(picked)
+                _, pointers = helix_viterbi(S, *model, keep=True)
+                helix_path_counts(S, pointers, np.array(coef), cM, cI)
+            g = np.concatenate([cM[free_match][:, standard], cI[free_insert][:, standard]])
+            grad = g - g.sum(1, keepdims=True) * p
+            m1 = 0.9 * m1 + 0.1 * grad
+            m2 = 0.999 * m2 + 0.001 * grad ** 2
+            theta = theta - HELIX_RATE * (m1 / (1 - 0.9 ** (it + 1))) / (
+                np.sqrt(m2 / (1 - 0.999 ** (it + 1))) + 1e-8)
+            theta = keep_shape(theta)
+            if it >= HELIX_PASSES // 2:
+                n_avg = it - HELIX_PASSES // 2 + 1
+                average = theta.copy() if n_avg == 1 else average + (theta - average) / n_avg
+    match, insert, _ = rows_of(keep_shape(average))
+    return match, insert
+
+
 def write_helix_table(path, match, insert, n_segments, half):
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write("# transmembrane-helix model (made by estimate_models.py)\n")
-        f.write("# emissions from %d helix segments (records: %s), transitions held fixed\n"
-                % (n_segments, half))
+        f.write("# emissions from %d helix segments (records: %s), then margin-trained against\n"
+                "# helix-free records; transitions held fixed\n" % (n_segments, half))
         f.write("size\t%d\nalphabet\t%s\n" % (HELIX_K, LETTERS))
         f.write("transss\t%r\ntransee\t%r\n" % (TRANSSS, TRANSEE))
         f.write("cutoff\t%r\naccuracy\t%r\n" % (HELIX_CUTOFF, HELIX_ACCURACY))
@@ -505,11 +964,13 @@ def main():
     ap.add_argument("--sp-partitions", default="0,1")
     ap.add_argument("--tm-half", default="all", choices=("all", "even", "odd"))
     ap.add_argument("--evaluate-sp", action="store_true")
+    ap.add_argument("--jobs", type=int, default=8, help="worker processes (the result does not depend on it)")
     args = ap.parse_args()
 
     records = list(read_signal_peptides(args.signal_peptides))
+    chosen = choose_sp_settings(records, verbose=args.evaluate_sp)
     if args.evaluate_sp:
-        evaluate_sp(records)
+        evaluate_sp(records, chosen)
         return
     if not args.out:
         ap.error("--out is required")
@@ -517,10 +978,13 @@ def main():
     partitions = {int(p) for p in args.sp_partitions.split(",")}
     for name, model in SP_MODELS.items():
         windows = sp_windows(records, model, partitions)
-        rows = estimate_sp_counts(model, windows)
-        write_sp_table(os.path.join(args.out, name + ".tsv"), name, model, rows, len(windows), partitions)
+        rows = estimate_sp_counts(model, windows, *chosen[name])
+        write_sp_table(os.path.join(args.out, name + ".tsv"), name, model, rows, len(windows),
+                       partitions, chosen[name])
         print("%s: %d training windows" % (name, len(windows)), file=sys.stderr)
-    match, insert, n = estimate_helix(list(read_topologies(args.helices)), args.tm_half)
+    topologies = list(read_topologies(args.helices))
+    match, insert, n = estimate_helix(topologies, args.tm_half)
+    match, insert = train_helix_margin(topologies, records, args.tm_half, match, insert, args.jobs)
     write_helix_table(os.path.join(args.out, "tmh.tsv"), match, insert, n, args.tm_half)
 
 
