@@ -12,7 +12,7 @@ build=${1:-"$src/build"}
 host_bin=${HOST:-"$build/src/server/spotrix-request-host"}
 duration=${DURATION:-30s}
 connections=${CONNECTIONS:-128}
-proteomes=${PROTEOMES:-/work/shared/data/proteomes/uniprot-reference}
+proteomes=${PROTEOMES:-"$src/../shared/data/proteomes/uniprot-reference"}
 here="$src/bench/request-host"
 
 work=$(mktemp -d /tmp/spotrix-load.XXXXXX)
@@ -31,9 +31,10 @@ echo "== database"
 sh "$src/tests/server/postgres-fixture.sh" start "$pg" "$port" spotrix_bench \
     "$src/src/server/schema.sql"
 export PGHOST=$pg PGPORT=$port PGDATABASE=spotrix_bench PGUSER=postgres
-"$here/load-proteomes.sh" \
-    "Escherichia coli K-12" "$proteomes/UP000000625_83333.fasta.gz" \
-    "Saccharomyces cerevisiae S288C" "$proteomes/UP000002311_559292.fasta.gz"
+sh "$src/scripts/proteome-sql.sh" "$proteomes/UP000000625_83333.fasta.gz" 1 "Escherichia coli K-12" |
+    psql -X -q -v ON_ERROR_STOP=1 >/dev/null
+sh "$src/scripts/proteome-sql.sh" "$proteomes/UP000002311_559292.fasta.gz" 2 \
+    "Saccharomyces cerevisiae S288C" | psql -X -q -v ON_ERROR_STOP=1 >/dev/null
 psql -X -q -v ON_ERROR_STOP=1 -c "CREATE ROLE spotrix_bench_reader LOGIN" \
     -c "GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_bench_reader"
 
