@@ -2,6 +2,8 @@
 
 #include "model/Console.h"
 
+#include <cmath>
+
 namespace spotrix {
 
 namespace {
@@ -49,7 +51,8 @@ ArrayMatchResult matchArrayRows(const QString& key, const QList<ArrayRow>& rows,
             text.replace(QLatin1Char(','), QLatin1Char('.'));
             bool ok = false;
             const float value = text.trimmed().toFloat(&ok);
-            if (!ok) {
+            // "inf" reads as a number, but no signal range can hold it
+            if (!ok || !std::isfinite(value)) {
                 // nothing of this table is stored: the import is all or nothing
                 result.values.clear();
                 result.badRow = i;

@@ -40,5 +40,22 @@ TEST(ArrayDataMatching, CancelledMatchingKeepsNothing)
     EXPECT_TRUE(r.values.empty());
 }
 
+// Spreadsheets write infinite or undefined ratios as words the number reader would take; a signal
+// of that kind would stretch or poison the experiment's signal range on the gel.
+TEST(ArrayDataMatching, SignalsThatAreNoFiniteNumberAreRefused)
+{
+    for (const QString text : {"inf", "-inf", "nan", "NaN", "-Inf", "1e39"}) {
+        SCOPED_TRACE(text.toStdString());
+        const ProteinPtr a = protein("alpha", "a1", "b1");
+        const ProteinPtr b = protein("beta", "b2", "b2");
+        const ArrayMatchResult r =
+            matchArrayRows("k", {{"b2", "2,5"}, {"b1", text}}, arrayMatchTargets({a, b}));
+        EXPECT_TRUE(r.values.empty());
+        ASSERT_TRUE(r.badRow);
+        EXPECT_EQ(*r.badRow, 1);
+        EXPECT_EQ(r.badText, text);
+    }
+}
+
 } // namespace
 } // namespace spotrix
