@@ -273,8 +273,12 @@ void GelView::paintGel(QPainter& g)
         return;
     const bool sizeByCAI = sizesByCAI();
 
-    const float topMW = getMass(0);
-    const float bottomMW = getMass(gelHeight());
+    // the MW bounds, like the pH bounds, in either order: a fitted curve may put the heavy
+    // proteins at the bottom
+    const float mwA = getMass(0);
+    const float mwB = getMass(gelHeight());
+    const float bottomMW = std::min(mwA, mwB);
+    const float topMW = std::max(mwA, mwB);
     const float phA = getPh(0);
     const float phB = getPh(gelWidth());
     const float phLow = std::min(phA, phB);

@@ -204,6 +204,31 @@ TEST(expGelPanel, OverlayPlacesProteinsThroughTheFittedCurves)
     EXPECT_LT(shot.pixelColor(310, y).green(), 100);
 }
 
+// A gel scanned upside down has its heavy proteins at the bottom: the MW curve then rises with
+// the row, and the overlay must follow it as it follows a pH axis running right to left.
+TEST(expGelPanel, OverlayFollowsAnMwCurveThatRisesDownTheImage)
+{
+    PanelFixture f(QSize(600, 600));
+    QList<Spot> spots;
+    const struct {
+        float pI, mw;
+    } values[] = {{4.0f, 10000.0f}, {6.0f, 40000.0f}, {8.0f, 90000.0f}};
+    for (const auto& v : values) {
+        const ProteinPtr p = f.master.add(v.pI, v.mw, QStringLiteral("P%1").arg(v.pI));
+        spots.append(Spot{static_cast<int>(10 + 50 * v.pI),
+                          static_cast<int>(std::lround(60 * std::log(v.mw) - 300)), p});
+    }
+    f.panel.setSpots(spots);
+    f.panel.paintSpots(false);
+    f.panel.paintVirtualGel(true);
+    f.panel.getVirtualGel().setSpotColor(Qt::red);
+    f.panel.getVirtualGel().setSpotSize(6);
+    const int y = static_cast<int>(std::lround(60 * std::log(40000.0) - 300));
+    const QImage shot = f.panel.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(310, y).red(), 255);
+    EXPECT_LT(shot.pixelColor(310, y).green(), 100);
+}
+
 TEST(expGelPanel, SelectionBeforeAnyFitShowsOnlyTheDisk)
 {
     PanelFixture f(QSize(400, 300));
