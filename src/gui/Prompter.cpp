@@ -67,6 +67,10 @@ std::optional<QString> QtPrompter::inputText(QWidget* parent, const QString& tex
     QString answer = QInputDialog::getText(parent, title, text, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
+    // an empty field confirmed is an empty answer; the box hands it over as a null text, which
+    // callers read as "no name given"
+    if (answer.isNull())
+        answer = QString::fromLatin1("");
     return answer;
 }
 

@@ -7,14 +7,19 @@
 #include "gui/FakePrompter.h"
 #include "gui/ProteinFixtures.h"
 #include "io/ProteinImport.h"
+#include "model/ProteinGroup.h"
+#include "model/ProteinGroupElement.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QInputDialog>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,4 +160,61 @@ TEST_F(ExperimentalGelCommand, ProjectKeepsTheImageAndLandmarksAndNewClearsThem)
     QPointer<expGelFrame> old = frame;
     window->button_new_actionPerformed();
     QTRY_VERIFY(!old);
+}
+
+// The program's own question boxes: a group name confirmed empty on the experimental gel names
+// the new group, as the box promised; the main window does not ask a second time.
+TEST(ExperimentalGelIdentify, EmptyGroupNameConfirmedOnceMakesTheGroup)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    auto window = std::make_unique<ProteinGel>();
+    window->setTerminator([](int) {});
+    ListSource source;
+    for (int i = 0; i < 4; ++i)
+        source.list << test::protein(QStringLiteral("p%1").arg(i), 4.5f + 1.5f * i,
+                                     15000.0f * (i + 1));
+    window->fireImport(source);
+    QImage scan(400, 300, QImage::Format_RGB32);
+    scan.fill(Qt::gray);
+    expGelFrame* frame = expGelFrame::create(*window, scan, window.get());
+    ASSERT_TRUE(frame);
+    frame->resize(800, 600);
+    frame->show();
+    const QList<ProteinPtr>& all = window->getAllProteins().proteins();
+    QList<Spot> spots;
+    for (int i = 0; i < 3; ++i)
+        spots << Spot{60 + 100 * i, 250 - 70 * i, all[i]};
+    frame->getExpGelPanel()->setSpots(spots);
+    frame->findChild<QAction*>(QStringLiteral("tb_ident"))->trigger();
+
+    int questions = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&questions] {
+        if (auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+            ++questions;
+            box->setTextValue(QString());
+            if (questions > 1)
+                box->reject(); // a second question ends the walk
+            else
+                box->accept();
+        }
+    });
+    answer.start();
+    const int before = window->getGroups().size();
+    QWidget* panel = frame->getExpGelPanel();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(160, 180));
+    QTest::mouseMove(panel, QPoint(161, 181));
+    QTest::mouseMove(panel, QPoint(260, 260));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(260, 260));
+    answer.stop();
+    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(window->getGroups().size(), before + 1);
+    EXPECT_EQ(window->getGroups().get(before)->getGroupName(), QString());
+    EXPECT_FALSE(window->getGroups().get(before)->isEmpty());
+    window.reset();
+    QDir::setCurrent(oldDir);
 }
