@@ -532,7 +532,8 @@ void ProteinGroupDialog::b_color_actionPerformed()
         g && g->getColor() ? QColor::fromRgba(*g->getColor()) : QColor(Qt::black);
     const std::optional<ArgbColor> colour =
         toArgb(prompter().chooseColor(this, QStringLiteral("Spot color"), initial));
-    if (!selectedGroup()) // the group may have gone while the chooser was open
+    // a cancelled chooser changes no colour; the group may have gone while it was open
+    if (!colour || !selectedGroup())
         return;
     showButtonColour(colour);
     g->setColor(colour);
@@ -565,8 +566,10 @@ void ProteinGroupDialog::Color_Choose_actionPerformed(const QString& command)
         colour = argb(0, 0, 0);
     else if (command == QLatin1String("GREEN"))
         colour = argb(0, 255, 0);
-    else // a cancelled chooser takes the colour away: the group colour shows again
+    else
         colour = toArgb(prompter().chooseColor(this, QStringLiteral("Select Color"), Qt::black));
+    if (!colour)
+        return; // a cancelled chooser changes no colour
     for (const ProteinPtr& p : selectedProteins())
         p->color = colour;
     if (master_)

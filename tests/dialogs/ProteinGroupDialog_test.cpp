@@ -237,11 +237,14 @@ TEST_F(GroupWindow, ProteinCommandsNeedTheViewToBeRightClickedOrChosenFirst)
     EXPECT_EQ(p[1]->color, argb(255, 0, 0));
     EXPECT_FALSE(p[2]->color);
 
-    // "Other" asks; a cancelled chooser gives the proteins back their group colour
+    // "Other" asks; a cancelled chooser changes no colour
     act(w, QStringLiteral("Menu_Color_Other"))->trigger();
     EXPECT_EQ(prompter.calls.last().title, QStringLiteral("Select Color"));
-    EXPECT_FALSE(p[0]->color);
-    EXPECT_FALSE(p[1]->color);
+    EXPECT_EQ(p[0]->color, argb(255, 0, 0));
+    EXPECT_EQ(p[1]->color, argb(255, 0, 0));
+    prompter.colors.push_back(QColor(0, 0, 200));
+    act(w, QStringLiteral("Menu_Color_Other"))->trigger();
+    EXPECT_EQ(p[0]->color, argb(0, 0, 200));
 }
 
 TEST_F(GroupWindow, SortedTableActsOnTheProteinsItsRowsShow)
@@ -348,7 +351,7 @@ TEST_F(GroupWindow, NumberColumnsSortByValue)
     }
 }
 
-TEST_F(GroupWindow, GroupColourButtonColoursTheWholeGroupAndCancelTakesTheColourAway)
+TEST_F(GroupWindow, GroupColourButtonColoursTheWholeGroupAndCancelKeepsTheColours)
 {
     ProteinGroupDialog* w = openWindow();
     auto* button = w->findChild<QPushButton*>(QStringLiteral("b_color"));
@@ -361,9 +364,10 @@ TEST_F(GroupWindow, GroupColourButtonColoursTheWholeGroupAndCancelTakesTheColour
     EXPECT_EQ(p[5]->color, argb(0, 128, 0));
     EXPECT_FALSE(p[0]->color);
 
-    QTest::mouseClick(button, Qt::LeftButton); // cancelled
-    EXPECT_FALSE(second->getColor());
-    EXPECT_FALSE(p[4]->color);
+    QTest::mouseClick(button, Qt::LeftButton); // cancelled: the colours stay
+    EXPECT_EQ(second->getColor(), argb(0, 128, 0));
+    EXPECT_EQ(p[4]->color, argb(0, 128, 0));
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("#008000")));
 }
 
 TEST_F(GroupWindow, DeleteRefusesAllProteinsAndClosesWithTheLastGroup)
