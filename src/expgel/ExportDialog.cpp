@@ -225,6 +225,11 @@ bool ExportDialog::Export_Button_actionPerformed()
         error(QStringLiteral("Wrong image dimension"));
         return false;
     }
+    // without a chosen file the image would go to a hidden ".png" in the working directory
+    if (path_->text().trimmed().isEmpty()) {
+        error(QStringLiteral("You must choose an output file"));
+        return false;
+    }
     const QString file = path_->text() + extension_;
     if (QFileInfo::exists(file) &&
         prompter().ask(this, QStringLiteral("Overwrite existing file ?"), QStringLiteral("Warning"),

@@ -178,5 +178,24 @@ TEST(ExportDialog, FailedWriteIsReportedAndTheDialogStays)
     EXPECT_NE(f.dialog.result(), QDialog::Accepted);
 }
 
+// Export pressed before a file was chosen would write a hidden ".png" into the working directory
+// and close as if done.
+TEST(ExportDialog, NoFileChosenIsRefusedAndWritesNothing)
+{
+    ExportFixture f;
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(f.dir.path());
+    for (const QString& path : {QString(), QStringLiteral("   ")}) {
+        f.prompter.calls.clear();
+        f.field("path")->setText(path);
+        EXPECT_FALSE(f.dialog.Export_Button_actionPerformed());
+        ASSERT_EQ(f.prompter.count("message"), 1);
+        EXPECT_EQ(f.prompter.calls[0].text, QStringLiteral("You must choose an output file"));
+        EXPECT_NE(f.dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QDir::setCurrent(oldDir);
+}
+
 } // namespace
 } // namespace spotrix
