@@ -241,6 +241,11 @@ void Export_Dialog::Export_Button_actionPerformed()
         dpi_ = *d;
     }
 
+    // without a chosen file the image would go to a hidden ".png" in the working directory
+    if (path_->text().trimmed().isEmpty()) {
+        error(this, QStringLiteral("You must choose an output file"));
+        return;
+    }
     const QString file = path_->text() + extension_;
     if (QFileInfo::exists(file) &&
         prompter().ask(this, QStringLiteral("Overwrite existing file ?"), QStringLiteral("Warning"),

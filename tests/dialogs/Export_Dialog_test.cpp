@@ -239,6 +239,24 @@ TEST(Export_Dialog, badFieldsAreReportedAndNothingIsWritten)
     }
 }
 
+TEST(Export_Dialog, noChosenFileIsRefusedAndNothingIsWritten)
+{
+    for (const char* path : {"", "   "}) {
+        Fixture f;
+        FakePrompter prompts;
+        f.dialog->gel_x()->setText(QStringLiteral("100"));
+        f.dialog->gel_y()->setText(QStringLiteral("80"));
+        f.dialog->path()->setText(QString::fromLatin1(path));
+        f.dialog->Export_Button_actionPerformed();
+        ASSERT_EQ(prompts.count(QStringLiteral("message")), 1) << '"' << path << '"';
+        EXPECT_EQ(prompts.calls[0].text, "You must choose an output file");
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral(".png")));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromLatin1(path) + QStringLiteral(".png")));
+        EXPECT_EQ(f.unregistered, 0);
+        EXPECT_NE(f.dialog->result(), QDialog::Accepted);
+    }
+}
+
 TEST(Export_Dialog, anExistingFileIsOverwrittenOnlyOnYes)
 {
     for (const auto answer : {QMessageBox::No, QMessageBox::NoButton, QMessageBox::Yes}) {
