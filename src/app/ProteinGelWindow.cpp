@@ -22,6 +22,7 @@
 #include "gui/GuiProgress.h"
 #include "gui/PrintableGelPanel.h"
 #include "gui/Prompter.h"
+#include "gui/ProteinColours.h"
 #include "gui/RetiredJobs.h"
 #include "gui/dockingPanel.h"
 #include "gui/extJList.h"
@@ -684,16 +685,8 @@ void ProteinGel::button_print_actionPerformed()
 
 void ProteinGel::Color_Choose_actionPerformed(const QString& label)
 {
-    std::optional<ArgbColor> colour;
-    if (label == QLatin1String("RED"))
-        colour = argb(255, 0, 0);
-    else if (label == QLatin1String("BLUE"))
-        colour = argb(0, 0, 255);
-    else if (label == QLatin1String("BLACK"))
-        colour = argb(0, 0, 0);
-    else if (label == QLatin1String("GREEN"))
-        colour = argb(0, 255, 0);
-    else {
+    std::optional<ArgbColor> colour = namedProteinColour(label);
+    if (!colour) {
         const std::optional<QColor> chosen =
             prompter().chooseColor(this, QStringLiteral("Select Color"), Qt::black);
         if (!chosen)

@@ -9,6 +9,7 @@
 #include "gui/ExcelAdapter.h"
 #include "gui/ObservableListModel.h"
 #include "gui/Prompter.h"
+#include "gui/ProteinColours.h"
 #include "gui/TableSorter.h"
 #include "model/ProteinGroup.h"
 
@@ -557,16 +558,8 @@ void ProteinGroupDialog::Color_Choose_actionPerformed(const QString& command)
 {
     if (clicksource_ == ClickSource::None)
         return;
-    std::optional<ArgbColor> colour;
-    if (command == QLatin1String("RED"))
-        colour = argb(255, 0, 0);
-    else if (command == QLatin1String("BLUE"))
-        colour = argb(0, 0, 255);
-    else if (command == QLatin1String("BLACK"))
-        colour = argb(0, 0, 0);
-    else if (command == QLatin1String("GREEN"))
-        colour = argb(0, 255, 0);
-    else
+    std::optional<ArgbColor> colour = namedProteinColour(command);
+    if (!colour)
         colour = toArgb(prompter().chooseColor(this, QStringLiteral("Select Color"), Qt::black));
     if (!colour)
         return; // a cancelled chooser changes no colour

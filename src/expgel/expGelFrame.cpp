@@ -14,6 +14,7 @@
 #include "gui/CombiListSorter.h"
 #include "gui/DragDropProtList.h"
 #include "gui/Prompter.h"
+#include "gui/ProteinColours.h"
 #include "gui/dockingPanel.h"
 #include "gui/extJList.h"
 #include "model/CombiList.h"
@@ -575,16 +576,8 @@ void expGelFrame::Protein_Menu_popupMenuWillBecomeVisible()
 
 void expGelFrame::Color_Choose_actionPerformed(const QString& command)
 {
-    std::optional<ArgbColor> colour;
-    if (command == QLatin1String("RED"))
-        colour = argb(255, 0, 0);
-    else if (command == QLatin1String("BLUE"))
-        colour = argb(0, 0, 255);
-    else if (command == QLatin1String("BLACK"))
-        colour = argb(0, 0, 0);
-    else if (command == QLatin1String("GREEN"))
-        colour = argb(0, 255, 0);
-    else {
+    std::optional<ArgbColor> colour = namedProteinColour(command);
+    if (!colour) {
         const std::optional<QColor> chosen =
             prompter().chooseColor(this, QStringLiteral("Select Color"), Qt::white);
         if (!chosen)

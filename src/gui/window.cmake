@@ -3,6 +3,7 @@ target_sources(gui PRIVATE
     DialogMenu.cpp DialogMenu.h
     GuiProgress.cpp GuiProgress.h
     Prompter.cpp Prompter.h
+    ProteinColours.h
     RetiredJobs.cpp RetiredJobs.h
     dockingPanel.cpp dockingPanel.h
 )
