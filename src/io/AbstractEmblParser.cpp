@@ -1,6 +1,7 @@
 #include "io/AbstractEmblParser.h"
 
 #include "io/FlatFileSyntax.h"
+#include "io/GenomeProteinList.h"
 #include "io/TextLineReader.h"
 #include "model/Errors.h"
 #include "model/extProtein.h"
@@ -54,7 +55,8 @@ void AbstractEmblParser::finishQualifier()
 void AbstractEmblParser::startParsing()
 {
     const SequenceSource::Opened opened = openForParse();
-    TextLineReader reader(*opened.device);
+    TextLineReader reader(*opened.device, -1, limits().maxLineBytes);
+    const qsizetype textLimit = limits().maxSequenceLength;
 
     DnaScratchFile* const dna = keptDNA();
     taxonomy_.reset();
@@ -98,7 +100,7 @@ void AbstractEmblParser::startParsing()
             if (const auto text = flatfile::emblOrganism(line)) {
                 if (!organism.isEmpty())
                     organism += QLatin1Char(' ');
-                organism += *text;
+                appendWithin(organism, *text, textLimit, "organism name");
                 continue;
             }
         }
@@ -113,7 +115,7 @@ void AbstractEmblParser::startParsing()
             QString last = line;
             while (last.endsWith(QLatin1Char(',')) && reader.readLine(last)) {
                 ++lineNumber_;
-                location += flatfile::withoutFtPrefix(last);
+                appendWithin(location, flatfile::withoutFtPrefix(last), textLimit, "location");
             }
             pieces = flatfile::emblPieces(location, outerComplement);
             startCDSRNA(*key, pieces);
@@ -151,7 +153,7 @@ void AbstractEmblParser::startParsing()
                 valueClosed_ = true;
             }
             value_ += QLatin1Char(' ');
-            value_ += piece;
+            appendWithin(value_, piece, textLimit, "qualifier value");
             continue;
         }
 
@@ -161,7 +163,8 @@ void AbstractEmblParser::startParsing()
                 setOrganismGroup(group);
             if (!taxonomy_)
                 taxonomy_ = QString();
-            *taxonomy_ += flatfile::trimmed(QStringView(line).sliced(2));
+            appendWithin(*taxonomy_, flatfile::trimmed(QStringView(line).sliced(2)), textLimit,
+                         "taxonomy");
             if (line.endsWith(QLatin1Char('.')) || !line.endsWith(QLatin1Char(';'))) {
                 QString taxonomy = *taxonomy_;
                 taxonomy_.reset();
@@ -198,8 +201,11 @@ QString AbstractEmblParser::getDNASequence(qint64 start, qint64 stop, bool compl
 
 QString AbstractEmblParser::getDNASequence(const extProtein& protein, int entry)
 {
+    const QList<CodingArea> pieces = protein.getCodingRegions();
+    if (const DnaScratchFile* dna = keptDNA(); dna && dna->hasBlock(entry))
+        GenomeProteinList::checkCodingLength(pieces, dna->blockLength(entry));
     QString dna;
-    for (const CodingArea& piece : protein.getCodingRegions())
+    for (const CodingArea& piece : pieces)
         dna += getDNASequence(piece.getStartPos(), piece.getStopPos(), piece.isComplement(), entry);
     return dna;
 }

@@ -46,7 +46,8 @@ void AbstractGenBankParser::finishQualifier()
 void AbstractGenBankParser::startParsing()
 {
     const SequenceSource::Opened opened = openForParse();
-    TextLineReader reader(*opened.device);
+    TextLineReader reader(*opened.device, -1, limits().maxLineBytes);
+    const qsizetype textLimit = limits().maxSequenceLength;
 
     DnaScratchFile* const dna = keptDNA();
     loci_.clear();
@@ -120,7 +121,7 @@ void AbstractGenBankParser::startParsing()
             if (organismLive) {
                 if (!organism.isEmpty())
                     organism += QLatin1Char(' ');
-                organism += *text;
+                appendWithin(organism, *text, textLimit, "organism name");
             }
             continue;
         }
@@ -140,7 +141,7 @@ void AbstractGenBankParser::startParsing()
             finishQualifier();
             finishFeature();
             key = feature->key.toString();
-            location += feature->location;
+            appendWithin(location, feature->location, textLimit, "location");
             locationOpen = true;
             if (feature->key == QLatin1StringView("ACCESSION"))
                 recordKey = feature->location.toString();
@@ -166,7 +167,7 @@ void AbstractGenBankParser::startParsing()
         if (const auto text = flatfile::genBankContinuation(line)) {
             QString& buffer = qualifierPending_ ? value_ : location;
             buffer += QLatin1Char(' ');
-            buffer += *text;
+            appendWithin(buffer, *text, textLimit, "qualifier value");
             if (qualifierPending_)
                 valueSpansLines_ = true;
             continue;

@@ -12,7 +12,7 @@ namespace {
 constexpr qsizetype FlushSize = 1 << 20;
 }
 
-DnaScratchFile::DnaScratchFile() = default;
+DnaScratchFile::DnaScratchFile(qint64 maxLength) : maxLength_(maxLength) {}
 
 DnaScratchFile::~DnaScratchFile() = default;
 
@@ -39,7 +39,12 @@ void DnaScratchFile::appendLine(QStringView line)
         return;
     const qsizetype before = pending_.size();
     flatfile::appendSequenceLetters(line, pending_);
-    blocks_[open_].length += pending_.size() - before;
+    qint64& length = blocks_[open_].length;
+    length += pending_.size() - before;
+    if (length > maxLength_) {
+        isOpen_ = false;
+        throw FormatError("sequence longer than " + std::to_string(maxLength_) + " bases");
+    }
     if (pending_.size() >= FlushSize)
         flush();
 }

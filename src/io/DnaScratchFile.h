@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 class QTemporaryFile;
@@ -16,7 +17,8 @@ namespace spotrix {
 /// on first use and removed with the object. Used by one reader on one thread.
 class DnaScratchFile {
 public:
-    DnaScratchFile();
+    /// A record's block may hold at most maxLength bases.
+    explicit DnaScratchFile(qint64 maxLength = std::numeric_limits<qint64>::max());
     ~DnaScratchFile();
     DnaScratchFile(const DnaScratchFile&) = delete;
     DnaScratchFile& operator=(const DnaScratchFile&) = delete;
@@ -25,6 +27,7 @@ public:
     /// one already. @throws IoError when the scratch file cannot be created or written.
     bool beginBlock(int record);
     /// Adds the sequence letters of one line to the open block (ignored when none is open).
+    /// @throws FormatError when the block would grow beyond its maximum length.
     void appendLine(QStringView line);
     /// Ends the open block, if any.
     void endBlock();
@@ -49,6 +52,7 @@ private:
 
     void flush();
 
+    qint64 maxLength_;
     std::unique_ptr<QTemporaryFile> file_;
     QByteArray pending_;
     qint64 written_ = 0;

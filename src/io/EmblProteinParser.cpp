@@ -39,13 +39,17 @@ EmblProteinParser::EmblProteinParser(QIODevice& device, qint64 length, ImportAcc
 void EmblProteinParser::start()
 {
     list_.begin(sourceLength());
+    readFailed_ = false;
     try {
         keepDNA(true);
         startParsing();
-        list_.attachDNA([this](int entry, qint64 start, qint64 stop, bool complement) {
-            return getDNASequence(start, stop, complement, entry);
-        });
+        list_.attachDNA(
+            [this](int entry, qint64 start, qint64 stop, bool complement) {
+                return getDNASequence(start, stop, complement, entry);
+            },
+            [this](int entry) { return keptDNA()->blockLength(entry); });
     } catch (const std::exception& e) {
+        readFailed_ = true;
         const QString description = QString::fromUtf8(e.what());
         if (acceptor_)
             acceptor_->showError(QStringLiteral("Error reading EMBL-file: ") + description,

@@ -36,6 +36,9 @@ public:
     void setProgressMonitor(ProgressMonitor* monitor) { list_.setMonitor(monitor); }
     /// start(), close the monitor, hand the list to the acceptor.
     void run();
+    /// Whether the last start() ended with a read error (getList() then holds only the
+    /// proteins read before it).
+    [[nodiscard]] bool readFailed() const { return readFailed_; }
     [[nodiscard]] int getOrganismGroup() const { return type_; }
     [[nodiscard]] const QList<ProteinPtr>& getList() const { return list_.proteins(); }
 
@@ -54,6 +57,7 @@ private:
     void setShortName(const QString& shortName);
 
     ImportAcceptor* acceptor_ = nullptr;
+    bool readFailed_ = false;
     GenomeProteinList list_;
     std::shared_ptr<extProtein> prot_;
     int protEntry_ = 0;

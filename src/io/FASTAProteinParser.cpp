@@ -130,7 +130,7 @@ void FASTAProteinParser::setProgressMonitor(ProgressMonitor* monitor)
 }
 
 void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMonitor* monitor,
-    QList<ProteinPtr>& out)
+                              QList<ProteinPtr>& out, const TextLimits& limits)
 {
     if (monitor)
         monitor->setMaximum(int(std::min<qint64>(sourceLength / BytesPerRecord,
@@ -162,13 +162,15 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
         report(lastIsFinal ? built - 1 : built);
     };
 
-    TextLineReader reader(source);
+    TextLineReader reader(source, -1, limits.maxLineBytes);
     QString line;
     bool inRecord = false;
     for (;;) {
         bool more = false;
         try {
             more = reader.readLine(line);
+            if (more && inRecord && !line.startsWith(QLatin1Char('>')))
+                appendWithin(pending.back().sequence, line, limits.maxSequenceLength, "sequence");
         } catch (...) {
             // keep what was finished; the record being read is lost with the failure
             if (inRecord)
@@ -187,8 +189,6 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
             }
             pending.push_back({line.mid(1), QString()});
             inRecord = true;
-        } else if (inRecord && !line.isEmpty()) {
-            pending.back().sequence += line;
         }
     }
     finishAll(true);
@@ -198,6 +198,7 @@ void FASTAProteinParser::start()
 {
     proteins_ = QList<ProteinPtr>();
     proteins_.reserve(10);
+    readFailed_ = false;
     try {
         if (fromText_) {
             QByteArray bytes = sequences_.toUtf8();
@@ -212,6 +213,7 @@ void FASTAProteinParser::start()
             read(file, file.size(), monitor_, proteins_);
         }
     } catch (const std::exception& e) {
+        readFailed_ = true;
         reportFailure(acceptor_, e.what());
     }
 }
@@ -220,7 +222,8 @@ QList<ProteinPtr> readFastaProteins(QIODevice& source, const ReaderContext& cont
 {
     QList<ProteinPtr> proteins;
     try {
-        FASTAProteinParser::read(source, context.sourceLength, context.monitor, proteins);
+        FASTAProteinParser::read(source, context.sourceLength, context.monitor, proteins,
+                                 context.limits);
     } catch (const std::exception& e) {
         reportFailure(context.acceptor, e.what());
     }

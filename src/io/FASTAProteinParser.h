@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/TextLineReader.h"
 #include "model/Protein.h"
 
 #include <QFileInfo>
@@ -34,11 +35,15 @@ public:
     /// Reads the whole source into getList(), replacing an earlier result.
     void start();
     [[nodiscard]] const QList<ProteinPtr>& getList() const { return proteins_; }
+    /// Whether the last start() ended with a read error (getList() then holds only the
+    /// records finished before it).
+    [[nodiscard]] bool readFailed() const { return readFailed_; }
 
     /// Reads every record of an open device, appending to `out` as each record ends.
-    /// @throws IoError when the device fails; `out` then holds the records finished before.
+    /// @throws IoError when the device fails, FormatError for a line or sequence beyond the
+    /// limits; `out` then holds the records finished before.
     static void read(QIODevice& source, qint64 sourceLength, ProgressMonitor* monitor,
-        QList<ProteinPtr>& out);
+                     QList<ProteinPtr>& out, const TextLimits& limits = {});
 
 private:
     QFileInfo file_;
@@ -46,6 +51,7 @@ private:
     bool fromText_ = false;
     ImportAcceptor* acceptor_ = nullptr;
     ProgressMonitor* monitor_ = nullptr;
+    bool readFailed_ = false;
     QList<ProteinPtr> proteins_;
 };
 

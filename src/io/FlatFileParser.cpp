@@ -19,7 +19,7 @@ QString FlatFileParser::getRevComplement(const QString& s)
 SequenceSource::Opened FlatFileParser::openForParse()
 {
     SequenceSource::Opened opened = source_.open();
-    dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>() : nullptr;
+    dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>(limits_.maxSequenceLength) : nullptr;
     return opened;
 }
 

@@ -2,6 +2,7 @@
 
 #include "io/DnaScratchFile.h"
 #include "io/SequenceSource.h"
+#include "io/TextLineReader.h"
 
 #include <QString>
 
@@ -21,6 +22,10 @@ public:
 
     /// Upper case, then reversed with A and T, G and C exchanged; other characters unchanged.
     [[nodiscard]] static QString getRevComplement(const QString& s);
+
+    /// Bounds of the next parse (lines, sequences, gathered texts).
+    void setLimits(const TextLimits& limits) { limits_ = limits; }
+    [[nodiscard]] const TextLimits& limits() const { return limits_; }
 
 protected:
     explicit FlatFileParser(SequenceSource source);
@@ -44,6 +49,7 @@ protected:
 
 private:
     SequenceSource source_;
+    TextLimits limits_;
     bool keepDNA_ = false;
     std::unique_ptr<DnaScratchFile> dna_;
 };

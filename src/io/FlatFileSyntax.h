@@ -11,7 +11,8 @@
 
 /// Line syntax of the EMBL and GenBank flat files, shared by their readers. Each matcher
 /// recognises one kind of line at the start of the line (trailing text is allowed) and hands
-/// out views into it. "Blank" is the classic white-space set: space, tab, line feed, vertical
+/// out views into it, so the line must outlive the result: a temporary string is refused at
+/// compile time. "Blank" is the classic white-space set: space, tab, line feed, vertical
 /// tab, form feed and carriage return. Pure functions; safe from any thread.
 namespace spotrix::flatfile {
 
@@ -34,6 +35,7 @@ struct Qualifier {
 
 /// "OS", blanks, text: the text.
 [[nodiscard]] std::optional<QStringView> emblOrganism(QStringView line);
+std::optional<QStringView> emblOrganism(const QString&&) = delete;
 
 struct EmblFeatureLine {
     QStringView key;
@@ -44,10 +46,13 @@ struct EmblFeatureLine {
 /// and a location that starts with a range (optionally inside join(, order(, complement( or
 /// complement(join( / complement(order().
 [[nodiscard]] std::optional<EmblFeatureLine> emblFeature(QStringView line);
+std::optional<EmblFeatureLine> emblFeature(const QString&&) = delete;
 /// "FT", blanks, "/name", optionally "=" and a value.
 [[nodiscard]] std::optional<Qualifier> emblQualifier(QStringView line);
+std::optional<Qualifier> emblQualifier(const QString&&) = delete;
 /// "FT", blanks, text: the text.
 [[nodiscard]] std::optional<QStringView> emblContinuation(QStringView line);
+std::optional<QStringView> emblContinuation(const QString&&) = delete;
 
 struct LineType {
     QStringView code;
@@ -55,6 +60,7 @@ struct LineType {
 };
 /// Two capital letters, blanks, text.
 [[nodiscard]] std::optional<LineType> emblLineType(QStringView line);
+std::optional<LineType> emblLineType(const QString&&) = delete;
 
 /// The line without its first "FT" prefix (with the blanks around it).
 [[nodiscard]] QString withoutFtPrefix(QStringView line);
@@ -72,20 +78,24 @@ struct LineType {
 
 /// "ORGANISM", blanks, text: the text.
 [[nodiscard]] std::optional<QStringView> genBankOrganism(QStringView line);
+std::optional<QStringView> genBankOrganism(const QString&&) = delete;
 
 struct GenBankFeatureLine {
     QStringView key;
-    QStringView location;      // the first token of the location
+    QStringView location; // the first token of the location
 };
 /// A token, three or more blanks (one after a token in the sixth column, where feature keys
 /// stand) and a second token (neither holding "/" or blanks). Header keyword lines ("LOCUS",
 /// "ACCESSION", ...) have this form as well.
 [[nodiscard]] std::optional<GenBankFeatureLine> genBankFeature(QStringView line);
+std::optional<GenBankFeatureLine> genBankFeature(const QString&&) = delete;
 /// "/name=value".
 [[nodiscard]] std::optional<Qualifier> genBankQualifier(QStringView line);
+std::optional<Qualifier> genBankQualifier(const QString&&) = delete;
 /// An indented line whose first non-blank character is not "/" and is followed by more
 /// text: the text from that character on.
 [[nodiscard]] std::optional<QStringView> genBankContinuation(QStringView line);
+std::optional<QStringView> genBankContinuation(const QString&&) = delete;
 
 /// Every range of a GenBank location, in order, all complement when the text mentions
 /// "complement"; ranges of an outer complement(join(...)) come in reverse order.

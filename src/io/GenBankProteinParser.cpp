@@ -42,9 +42,9 @@ void GenBankProteinParser::start()
                                    "ones were."),
                     QStringLiteral("Incomplete file"));
         }
-        list_.attachDNA([this](int record, qint64 start, qint64 stop, bool complement) {
-            return cutDNA(record, start, stop, complement);
-        });
+        list_.attachDNA([this](int record, qint64 start, qint64 stop,
+                               bool complement) { return cutDNA(record, start, stop, complement); },
+                        [this](int record) { return keptDNA()->blockLength(record); });
     } catch (const std::exception& e) {
         const QString description = QString::fromUtf8(e.what());
         consoleLine(QStringLiteral("Error reading GBK-file: ") + description);

@@ -48,13 +48,29 @@ void GenomeProteinList::countFeature()
     ++progress_;
 }
 
-void GenomeProteinList::attachDNA(const CutDNA& cut)
+void GenomeProteinList::checkCodingLength(const QList<CodingArea>& regions, qint64 entryLength)
+{
+    qint64 total = 0;
+    for (const CodingArea& region : regions) {
+        const qint64 length = std::max<qint64>(0, region.getStopPos() - region.getStartPos() + 1);
+        if (length > entryLength - total)
+            throw FormatError("its coding DNA is longer than the " + std::to_string(entryLength) +
+                              " bases of its entry's sequence");
+        total += length;
+    }
+}
+
+void GenomeProteinList::attachDNA(const CutDNA& cut, const EntryLength& entryLength)
 {
     for (qsizetype i = 0; i < proteins_.size(); ++i) {
         auto& protein = static_cast<extProtein&>(*proteins_[i]);
         try {
             QString dna;
-            for (const CodingArea& region : protein.getCodingRegions())
+            const QList<CodingArea> regions = protein.getCodingRegions();
+            // an entry without a sequence is refused by the cut, in its own words
+            if (const qint64 length = entryLength(entries_[i]); length >= 0)
+                checkCodingLength(regions, length);
+            for (const CodingArea& region : regions)
                 dna += cut(entries_[i], region.getStartPos(), region.getStopPos(),
                     region.isComplement());
             protein.setDNASequence(dna);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CodingArea.h"
 #include "model/Protein.h"
 
 #include <QList>
@@ -21,6 +22,8 @@ public:
     /// Cuts bases start to stop (1-based, inclusive) of an entry's sequence, reverse-
     /// complemented when asked. @throws FormatError when they lie outside it.
     using CutDNA = std::function<QString(int entry, qint64 start, qint64 stop, bool complement)>;
+    /// Bases in an entry's sequence; -1 when it has none.
+    using EntryLength = std::function<qint64(int entry)>;
 
     /// Not owned; null when no progress is shown.
     void setMonitor(ProgressMonitor* monitor) { monitor_ = monitor; }
@@ -32,8 +35,12 @@ public:
     /// Counts one CDS feature read (also one that made no protein).
     void countFeature();
     /// Gives every protein its coding DNA: its regions cut from its entry and joined in order.
-    /// A protein whose regions do not fit gets none; a console line says which.
-    void attachDNA(const CutDNA& cut);
+    /// A protein whose regions do not fit, or whose coding DNA would be longer than its
+    /// entry's sequence, gets none; a console line says which.
+    void attachDNA(const CutDNA& cut, const EntryLength& entryLength);
+    /// @throws FormatError when the regions add up to more bases than entryLength: pieces
+    /// that repeat one range could otherwise make a small file yield gigabytes of DNA.
+    static void checkCodingLength(const QList<CodingArea>& regions, qint64 entryLength);
     /// Closes the monitor and hands the list to the acceptor, when there are such.
     void handOver(ImportAcceptor* acceptor);
 

@@ -12,6 +12,7 @@ QList<ProteinPtr> readGenome(QIODevice& source, const ReaderContext& context)
 {
     Parser parser(source, context.sourceLength, context.acceptor);
     parser.setProgressMonitor(context.monitor);
+    parser.setLimits(context.limits);
     parser.start();
     return parser.getList();
 }

@@ -190,7 +190,21 @@ int MOXExport::generateMOXData(const QString& in, const QString& out,
             const QStringList names = QDir(in).entryList(all, QDir::Name);
             for (int i = 0; i < names.size(); ++i) {
                 const QString path = QDir(in).filePath(names[i]);
-                std::optional<QList<ProteinPtr>> proteins = sequences2MOX(path, matrices, group, console);
+                // a pipe or device would block the run or never end: only files are read
+                if (!QFileInfo(path).isFile()) {
+                    say(console.out, QStringLiteral("Skipping ") + path +
+                                         QStringLiteral(": not a regular file"));
+                    continue;
+                }
+                std::optional<QList<ProteinPtr>> proteins;
+                try {
+                    proteins = sequences2MOX(path, matrices, group, console);
+                } catch (const IoError& e) {
+                    // nothing of a file that could not be read to its end is written
+                    say(console.err, QStringLiteral("IOException: ") + QString::fromUtf8(e.what()));
+                    failed = true;
+                    continue;
+                }
                 if (tmh && proteins)
                     (void)predictMembraneHelices(*proteins, *tmh, listener, console);
                 if (!proteins || proteins->isEmpty()) {
@@ -231,20 +245,20 @@ int MOXExport::generateMOXData(const QString& in, const QString& out,
             writeTo(obj, index.bytes(), obj.fileName());
             if (!obj.commit())
                 throw IoError(obj.fileName().toStdString() + ": " + obj.errorString().toStdString());
-            return written.isEmpty() ? 1 : 0;
+            return failed || written.isEmpty() ? 1 : 0;
         } catch (const std::exception& e) {
             say(console.err, QStringLiteral("IOException: ") + QString::fromUtf8(e.what()));
             return 1;
         }
     }
 
-    if (inInfo.exists() && !inInfo.isDir() && !outInfo.isDir()) {
-        std::optional<QList<ProteinPtr>> proteins = sequences2MOX(in, matrices, group, console);
-        if (tmh && proteins)
-            (void)predictMembraneHelices(*proteins, *tmh, listener, console);
-        if (!proteins)
-            return 1;
+    if (inInfo.isFile() && !outInfo.isDir()) {
         try {
+            std::optional<QList<ProteinPtr>> proteins = sequences2MOX(in, matrices, group, console);
+            if (tmh && proteins)
+                (void)predictMembraneHelices(*proteins, *tmh, listener, console);
+            if (!proteins)
+                return 1;
             write2File(out, *proteins, UnknownOrganism, console);
         } catch (const std::exception& e) {
             say(console.err, QStringLiteral("IOException: ") + QString::fromUtf8(e.what()));
@@ -264,12 +278,16 @@ std::optional<QList<ProteinPtr>> MOXExport::sequences2MOX(const QString& file,
         say(console.out, QStringLiteral("Parsing: ") + file);
         EmblProteinParser parser{QFileInfo(file)};
         parser.start();
+        if (parser.readFailed())
+            throw IoError("Error reading EMBL-file " + file.toStdString());
         list = parser.getList();
         break;
     }
     case FileType::Fasta: {
         FASTAProteinParser parser{QFileInfo(file)};
         parser.start();
+        if (parser.readFailed())
+            throw IoError("Error reading FASTA-file " + file.toStdString());
         list = parser.getList();
         break;
     }
@@ -434,7 +452,8 @@ void MOXExport::append2File(const QString& file, const QList<ProteinPtr>& list,
     QFile f(file);
     if (!f.open(QIODevice::ReadWrite))
         throw IoError(file.toStdString() + ": " + f.errorString().toStdString());
-    BigEndianReader head(f.read(8));
+    const QByteArray headBytes = f.read(8);
+    BigEndianReader head(headBytes);
     (void)head.readInt();
     const std::int64_t count = head.readInt();
     if (count < 0)
@@ -502,7 +521,8 @@ int MOXExport::getSize(const QString& file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw IoError(file.toStdString() + ": " + f.errorString().toStdString());
-    BigEndianReader r(f.read(8));
+    const QByteArray head = f.read(8);
+    BigEndianReader r(head);
     (void)r.readInt();
     return r.readInt();
 }
@@ -512,7 +532,8 @@ QString MOXExport::getOrganism(const QString& file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         throw IoError(file.toStdString() + ": " + f.errorString().toStdString());
-    BigEndianReader head(f.read(12));
+    const QByteArray headBytes = f.read(12);
+    BigEndianReader head(headBytes);
     (void)head.readInt();
     (void)head.readInt();
     const std::int32_t length = head.readInt();

@@ -60,6 +60,7 @@ public:
 
     /// One sequence file as proteins with pI and MW (and signal peptides with matrices);
     /// nothing for a file that is not EMBL or FASTA or yields no protein.
+    /// @throws IoError when the file fails to read part-way: none of its proteins are kept.
     static std::optional<QList<ProteinPtr>> sequences2MOX(const QString& file,
         const std::optional<QString>& matrices, int group, const Console& console);
     /// Signal peptides searched in the first 80 residues with the matrix of each protein's

@@ -14,6 +14,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -411,8 +412,13 @@ void decodeData(QByteArrayView bytes, MOXSave& s, ProgressMonitor* monitor)
         throw FormatError("project data: version " + std::to_string(version) + " is not supported");
     std::vector<AminoAcidRow> table(TableRows);
     for (AminoAcidRow& row : table)
-        for (float& v : row)
+        for (float& v : row) {
             v = in.readFloat();
+            // the table replaces the process's own on loading: it must hold numbers
+            if (!std::isfinite(v))
+                throw FormatError("project data: the amino-acid table holds a value that is "
+                                  "not a finite number");
+        }
     s.setAminoAcidTable(std::move(table));
     s.setAllProteinsVisible(in.readBoolean());
 

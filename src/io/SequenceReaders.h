@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/TextLineReader.h"
 #include "model/Protein.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ struct ReaderContext {
     ProgressMonitor* monitor = nullptr;
     /// Size of the source for the progress estimate: bytes of a file, characters of a text.
     qint64 sourceLength = 0;
+    /// Bounds on lines and sequences; beyond them the read fails with the format's error.
+    TextLimits limits;
 };
 
 // The readers the import job runs, one per source kind. Each reads the whole of an open

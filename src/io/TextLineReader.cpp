@@ -4,10 +4,12 @@
 
 #include <QIODevice>
 #include <QLatin1StringView>
+#include <QStringView>
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -66,8 +68,16 @@ void assignUtf8(QString& line, const char* text, qsizetype size)
 
 } // namespace
 
-TextLineReader::TextLineReader(QIODevice& device, qint64 byteLimit)
-    : device_(device), byteLimit_(byteLimit)
+void appendWithin(QString& text, QStringView piece, qsizetype limit, const char* what)
+{
+    if (piece.size() > limit - text.size())
+        throw FormatError(std::string(what) + " longer than " + std::to_string(limit) +
+                          " characters");
+    text += piece;
+}
+
+TextLineReader::TextLineReader(QIODevice& device, qint64 byteLimit, qsizetype maxLineBytes)
+    : device_(device), byteLimit_(byteLimit), maxLineBytes_(maxLineBytes)
 {
 }
 
@@ -123,6 +133,8 @@ bool TextLineReader::readLine(QString& line)
     for (;;) {
         const char* data = buffer_.constData();
         const qsizetype i = findLineEnd(data + scan, data + end_) - data;
+        if (std::min(i, end_) - pos_ > maxLineBytes_)
+            throw FormatError("line longer than " + std::to_string(maxLineBytes_) + " bytes");
         if (i < end_) {
             assignUtf8(line, data + pos_, i - pos_);
             if (data[i] == '\r') {

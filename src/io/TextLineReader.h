@@ -4,8 +4,23 @@
 #include <QString>
 
 class QIODevice;
+class QStringView;
 
 namespace spotrix {
+
+/// Bounds on what a sequence reader takes from one source. A source beyond them is a read
+/// error of its format, so that a small damaged or sparse file cannot exhaust memory.
+struct TextLimits {
+    /// Bytes of one line, without its terminator.
+    qsizetype maxLineBytes = qsizetype(64) << 20;
+    /// Letters of one sequence, and characters of any text gathered over several lines (a
+    /// qualifier value, a location, an organism name).
+    qsizetype maxSequenceLength = qsizetype(256) << 20;
+};
+
+/// Appends piece to text. @throws FormatError when text would grow beyond limit characters;
+/// `what` names the text in the message.
+void appendWithin(QString& text, QStringView piece, qsizetype limit, const char* what);
 
 /// Reads a text source line by line, as every sequence reader needs it: the bytes are UTF-8
 /// (a leading byte-order mark is skipped), a line ends at LF, CRLF or a lone CR, and the line
@@ -13,14 +28,17 @@ namespace spotrix {
 /// one yields no extra empty line, and an empty source yields no line at all.
 ///
 /// The device must be open for reading. With a byte limit the reader behaves as if the source
-/// ended after that many bytes, so a test of the first lines stays cheap on any file.
-/// One reader belongs to one thread.
+/// ended after that many bytes, so a test of the first lines stays cheap on any file. A line
+/// longer than maxLineBytes ends the read with FormatError; the reader never holds much more
+/// than that. One reader belongs to one thread.
 class TextLineReader {
 public:
-    explicit TextLineReader(QIODevice& device, qint64 byteLimit = -1);
+    explicit TextLineReader(QIODevice& device, qint64 byteLimit = -1,
+                            qsizetype maxLineBytes = TextLimits{}.maxLineBytes);
 
     /// Reads the next line into `line`; false at the end of the source.
-    /// @throws IoError when the device reports a read failure.
+    /// @throws IoError when the device reports a read failure, FormatError for a line over
+    /// the limit.
     [[nodiscard]] bool readLine(QString& line);
 
     /// Bytes taken from the device so far.
@@ -31,6 +49,7 @@ private:
 
     QIODevice& device_;
     qint64 byteLimit_;
+    qsizetype maxLineBytes_;
     qint64 bytesRead_ = 0;
     QByteArray buffer_;        // read bytes fill [0, end_); its size only grows, for long lines
     qsizetype end_ = 0;

@@ -15,9 +15,15 @@ namespace spotrix {
 /// is checked against the bytes left: running past the end, a negative length or a count
 /// whose items cannot fit in what is left throws FormatError before anything is allocated.
 /// 8-bit text is Latin-1. Not thread-safe; one reader per stream.
+///
+/// The reader only views its bytes: they must outlive it. A temporary byte array (such as the
+/// result of QIODevice::read) is refused at compile time, since it would be freed before the
+/// first read.
 class BigEndianReader {
 public:
     explicit BigEndianReader(QByteArrayView data) : data_(data) {}
+    explicit BigEndianReader(QByteArray&&) = delete;
+    explicit BigEndianReader(const QByteArray&&) = delete;
 
     [[nodiscard]] std::int8_t readByte();
     [[nodiscard]] std::uint8_t readUnsignedByte();

@@ -57,8 +57,11 @@ private:
 
 class ObjectReader {
 public:
-    /// Checks magic, version and type tag; throws FormatError on any mismatch.
+    /// Checks magic, version and type tag; throws FormatError on any mismatch. The reader views
+    /// data, which must outlive it; a temporary byte array is refused at compile time.
     ObjectReader(QByteArrayView data, const QString& expectedTypeTag);
+    ObjectReader(QByteArray&&, const QString&) = delete;
+    ObjectReader(const QByteArray&&, const QString&) = delete;
 
     /// The type tag of stored bytes, or an empty string when they are not of this format.
     [[nodiscard]] static QString peekType(QByteArrayView data);

@@ -11,6 +11,7 @@
 #include "model/Console.h"
 #include "model/extProtein.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +138,9 @@ int EMBL2Spotrix::main(const QStringList& args, QTextStream& out)
 
 void EMBL2Spotrix::showError(const QString& text, const QString& title)
 {
+    // a read that failed part-way leaves a partial list: nothing is drawn or stored from it
     consoleLine(title + QStringLiteral(": ") + text);
+    failed_ = true;
 }
 
 void EMBL2Spotrix::fail(const QString& message)
@@ -187,7 +190,26 @@ QString EMBL2Spotrix::fileStem(const std::optional<QString>& organism)
     if (stem.isEmpty() ||
         std::all_of(stem.cbegin(), stem.cend(), [](QChar c) { return c == QLatin1Char('.'); }))
         return UnknownOrganism;
-    return stem;
+    const QByteArray utf8 = stem.toUtf8();
+    if (utf8.size() <= MaxStemBytes)
+        return stem;
+    const QString tag =
+        QLatin1Char('~') +
+        QString::fromLatin1(
+            QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(16));
+    const qsizetype room = MaxStemBytes - tag.size();
+    qsizetype cut = 0;
+    qsizetype bytes = 0;
+    while (cut < stem.size()) {
+        // a surrogate pair is one character of four bytes and is never split
+        const qsizetype width = stem.at(cut).isHighSurrogate() && cut + 1 < stem.size() ? 2 : 1;
+        const qsizetype need = QStringView(stem).mid(cut, width).toUtf8().size();
+        if (bytes + need > room)
+            break;
+        bytes += need;
+        cut += width;
+    }
+    return stem.left(cut) + tag;
 }
 
 QString EMBL2Spotrix::summaryLine(const QString& organism, const CombiList& proteins)
@@ -215,6 +237,10 @@ QString EMBL2Spotrix::summaryLine(const QString& organism, const CombiList& prot
 void EMBL2Spotrix::setProteins(CombiList list)
 {
     imported_ = true;
+    if (failed_) {
+        consoleLine(QStringLiteral("%1 could not be read; nothing written").arg(emblin_));
+        return;
+    }
     proteins_ = CombiList(list.proteins());
     QImage image(width_, height_, QImage::Format_RGB32);
 
@@ -259,10 +285,10 @@ void EMBL2Spotrix::setProteins(CombiList list)
     }
     if (!image.save(gelout_, "png"))
         fail(QStringLiteral("Cannot write the image %1").arg(gelout_));
-
-    if (log_ && !writeSummary())
-        failed_ = true;
     if (savemox_ && !writeProject(projectPath))
+        failed_ = true;
+    // the summary lists only organisms whose picture and project were written
+    if (!failed_ && log_ && !writeSummary())
         failed_ = true;
 }
 

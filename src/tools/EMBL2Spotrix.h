@@ -69,13 +69,17 @@ public:
     [[nodiscard]] bool isWaiting() const override { return false; }
     /// No window.
     [[nodiscard]] QObject* getComponent() const override { return nullptr; }
-    /// One line on standard error.
+    /// One line on standard error; the run has failed and writes nothing.
     void showError(const QString& text, const QString& title) override;
 
     /// The file-name stem for an organism: a white-space character directly before "/" and
     /// then every "/", "\\" and NUL become "_"; an empty or dots-only name becomes
-    /// "unknown organism".
+    /// "unknown organism". A stem too long for a file name (over MaxStemBytes in UTF-8) is cut
+    /// and ends in "~" and 16 hexadecimal digits of a hash of the whole stem, so that two
+    /// long names stay apart and one organism always gets the same name.
     [[nodiscard]] static QString fileStem(const std::optional<QString>& organism);
+    /// Leaves room for ".<number>.png" and a temporary ending within 255 bytes.
+    static constexpr qsizetype MaxStemBytes = 200;
     /// The summary line of an organism: name ("|" replaced by "_"), protein count, proteins
     /// with helices, largest helix count, proteins with a cleavage probability of 0.5 or more,
     /// and a line feed.

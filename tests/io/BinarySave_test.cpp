@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace spotrix;
 
 namespace {
@@ -342,7 +344,17 @@ TEST(BinaryLoad, UnreadableProjectHandsNothingOverAndKeepsTheTable)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.resize(f.size() / 2));
     }
-    for (const QString& file : {path, dir.filePath(QStringLiteral("absent.mox"))}) {
+    // a complete project whose amino-acid table holds a value that is not a number
+    const QString notANumber = dir.filePath(QStringLiteral("nan.mox"));
+    {
+        MOXSave s;
+        s.setGelSetting(GelSetting::getInstance());
+        std::vector<AminoAcidRow> table = original;
+        table[5][1] = std::numeric_limits<float>::quiet_NaN();
+        s.setAminoAcidTable(table);
+        project::writeFile(notANumber, project::encodeContainer(s));
+    }
+    for (const QString& file : {path, dir.filePath(QStringLiteral("absent.mox")), notANumber}) {
         TestMaster master;
         Failure failure;
         BinaryLoad load(file, nullptr, &master, &master);

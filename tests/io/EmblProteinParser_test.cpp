@@ -136,6 +136,28 @@ TEST(EmblProteinParser, PieceOutsideTheSequenceCostsOnlyThatProteinItsDna)
     EXPECT_EQ(ext(proteins[1])->getDNASequence(), QStringLiteral("atgaaa"));
 }
 
+TEST(EmblProteinParser, CodingDnaNeverOutgrowsItsEntrysSequence)
+{
+    // every piece lies inside the 40 bases, but together they would make 20 times as many:
+    // a small file of such joins could ask for gigabytes
+    QString join = QStringLiteral("FT   CDS             join(1..40");
+    for (int i = 1; i < 20; ++i)
+        join += QStringLiteral(",\nFT                   1..40");
+    testing::internal::CaptureStderr();
+    const QList<ProteinPtr> proteins =
+        parseText(entry(join + QStringLiteral(")\n"
+                                              "FT                   /translation=\"MA\"\n"
+                                              "FT   CDS             join(1..20,21..40)\n"
+                                              "FT                   /translation=\"MK\"\n")));
+    const std::string console = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(proteins.size(), 2);
+    EXPECT_EQ(ext(proteins[0])->getCodingRegions().size(), 20);
+    EXPECT_TRUE(ext(proteins[0])->getDNASequence().isNull());
+    EXPECT_EQ(ext(proteins[1])->getDNASequence().size(), 40);
+    EXPECT_NE(console.find("No DNA for"), std::string::npos) << console;
+    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
+}
+
 TEST(EmblProteinParser, NamesAccessionsAndLocusTags)
 {
     const QList<ProteinPtr> proteins = parseText(entry(QStringLiteral(

@@ -158,32 +158,36 @@ TEST(FlatFileSyntax, TextEndsBeforeALineSeparator)
 {
     // next line, line separator and paragraph separator end a line's text as LF and CR do,
     // wherever they stand in a long line
-    const auto emblValue = emblQualifier(QString::fromUtf16(
-        u"FT                   /note=\"a long line\u2028with a separator inside\""));
+    const auto emblValue = emblQualifier(
+        QStringView(u"FT                   /note=\"a long line\u2028with a separator inside\""));
     ASSERT_TRUE(emblValue);
     EXPECT_EQ(emblValue->value.toString(), "\"a long line");
-    const auto genBankValue = genBankQualifier(QString::fromUtf16(
-        u"                     /note=\"every base of\u2029the sequence\""));
+    const auto genBankValue = genBankQualifier(
+        QStringView(u"                     /note=\"every base of\u2029the sequence\""));
     ASSERT_TRUE(genBankValue);
     EXPECT_EQ(genBankValue->value.toString(), "\"every base of");
-    EXPECT_EQ(emblContinuation(QString::fromUtf16(u"FT                   next line\u0085text"))
-                  .value_or(QStringView()).toString(), "next line");
-    EXPECT_EQ(emblOrganism(QString::fromUtf16(u"OS   Escherichia coli K-12\u2028MG1655"))
-                  .value_or(QStringView()).toString(), "Escherichia coli K-12");
+    EXPECT_EQ(emblContinuation(QStringView(u"FT                   next line\u0085text"))
+                  .value_or(QStringView())
+                  .toString(),
+              "next line");
+    EXPECT_EQ(emblOrganism(QStringView(u"OS   Escherichia coli K-12\u2028MG1655"))
+                  .value_or(QStringView())
+                  .toString(),
+              "Escherichia coli K-12");
 }
 
 TEST(FlatFileSyntax, LongFeatureKeysNeedOnlyOneBlankBeforeTheLocation)
 {
-    const auto genBank = genBankFeature(QStringLiteral("     mobile_element  15387..16731"));
+    const auto genBank = genBankFeature(u"     mobile_element  15387..16731");
     ASSERT_TRUE(genBank);
     EXPECT_EQ(genBank->key.toString(), QStringLiteral("mobile_element"));
     EXPECT_EQ(genBank->location.toString(), QStringLiteral("15387..16731"));
-    EXPECT_TRUE(genBankFeature(QStringLiteral("     misc_difference 5..9")));
-    EXPECT_FALSE(genBankFeature(QStringLiteral("  AUTHORS Riley,M.")));
-    const auto embl = emblFeature(QStringLiteral("FT   misc_difference 5..9"));
+    EXPECT_TRUE(genBankFeature(u"     misc_difference 5..9"));
+    EXPECT_FALSE(genBankFeature(u"  AUTHORS Riley,M."));
+    const auto embl = emblFeature(u"FT   misc_difference 5..9");
     ASSERT_TRUE(embl);
     EXPECT_EQ(embl->key.toString(), QStringLiteral("misc_difference"));
-    EXPECT_FALSE(emblFeature(QStringLiteral("FT    misc_difference 5..9")));
+    EXPECT_FALSE(emblFeature(u"FT    misc_difference 5..9"));
 }
 
 TEST(FlatFileSyntax, EmblFeatureLinesAcceptAnOuterComplement)
@@ -191,11 +195,12 @@ TEST(FlatFileSyntax, EmblFeatureLinesAcceptAnOuterComplement)
     for (const char* line : {"FT   CDS             complement(join(1..9,20..29))",
              "FT   CDS             complement(order(1..9,",
              "FT   mRNA            complement(join(<1..9,20..>29))"}) {
-        const auto feature = emblFeature(QString::fromLatin1(line));
+        const QString text = QString::fromLatin1(line); // the result views into it
+        const auto feature = emblFeature(text);
         ASSERT_TRUE(feature) << line;
         EXPECT_TRUE(feature->outerComplement);
     }
-    EXPECT_FALSE(emblFeature(QStringLiteral("FT   CDS             join(1..9)"))->outerComplement);
+    EXPECT_FALSE(emblFeature(u"FT   CDS             join(1..9)")->outerComplement);
 }
 
 namespace {

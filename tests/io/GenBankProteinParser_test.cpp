@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace spotrix;
@@ -169,6 +171,27 @@ TEST(GenBankProteinParser, CutsDnaOfARecordByItsAccession)
     EXPECT_EQ(parser.getDNASequence(QStringLiteral("T00002"), 1, 6, true), QStringLiteral("GGGGGG"));
     EXPECT_THROW((void)parser.getDNASequence(QStringLiteral("T00003"), 1, 6, false), FormatError);
     EXPECT_THROW((void)parser.getDNASequence(QStringLiteral("T00001"), 35, 41, false), FormatError);
+}
+
+TEST(GenBankProteinParser, CodingDnaNeverOutgrowsItsRecordsSequence)
+{
+    // every region lies inside the 40 bases, but together they would make 20 times as many
+    QString join = QStringLiteral("     CDS             join(1..40");
+    for (int i = 1; i < 20; ++i)
+        join += QStringLiteral(",\n                     1..40");
+    testing::internal::CaptureStderr();
+    const QList<ProteinPtr> proteins =
+        parseText(record(join + QStringLiteral(")\n"
+                                               "                     /translation=\"MA\"\n"
+                                               "     CDS             join(1..20,21..40)\n"
+                                               "                     /translation=\"MK\"\n")));
+    const std::string console = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(proteins.size(), 2);
+    EXPECT_EQ(ext(proteins[0])->getCodingRegions().size(), 20);
+    EXPECT_TRUE(ext(proteins[0])->getDNASequence().isNull());
+    EXPECT_EQ(ext(proteins[1])->getDNASequence().size(), 40);
+    EXPECT_NE(console.find("No DNA for"), std::string::npos) << console;
+    EXPECT_EQ(std::count(console.begin(), console.end(), '\n'), 1) << console;
 }
 
 TEST(GenBankProteinParser, CrLfAndLfFilesGiveTheSameProteins)

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <limits>
 
 using namespace spotrix;
 
@@ -372,6 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
     Bytes, ProjectFileRejects,
     testing::Values(
         DamagedData{"version 2", 0, Bytes().u8(2).b},
+        DamagedData{"mass not a number", 1, Bytes().f32(std::numeric_limits<float>::quiet_NaN()).b},
+        DamagedData{"infinite pK", 1 + 4 * 3 * 7 + 4,
+                    Bytes().f32(-std::numeric_limits<float>::infinity()).b},
         DamagedData{"absurd protein count", Proteins, Bytes().i32(0x7FFFFFFF).b},
         DamagedData{"negative protein count", Proteins, Bytes().i32(0xFFFFFFFF).b},
         DamagedData{"negative text length", Proteins + 4 + 8, Bytes().i16(-2).b},

@@ -419,7 +419,7 @@ TEST(StandardImporter, HandsAGeneratorListBackAsRead)
     EXPECT_TRUE(log.isEmpty());                 // lists come back without analyses
     EXPECT_EQ(monitor.calls, QStringList{"close"});
     ASSERT_EQ(job.getList().size(), 1);
-    const ProteinPtr& read = job.getList().front();
+    const ProteinPtr read = job.getList().front(); // the list comes back by value
     EXPECT_EQ(read->getAccNo(), "P69776");
     EXPECT_EQ(read->getIEP(), 9.65f);
     EXPECT_EQ(read->getMass(), 8322.4f);

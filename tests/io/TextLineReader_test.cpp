@@ -69,6 +69,31 @@ TEST(TextLineReader, StopsAtTheByteLimit)
     EXPECT_EQ(readAll("abc\ndef\nghi\n", 6), (QStringList{"abc", "de"}));
 }
 
+TEST(TextLineReader, RefusesALineOverItsLimit)
+{
+    // a line of zeros in a sparse file has no end: the reader stops at the limit instead of
+    // holding the whole line
+    for (const QByteArray& tail : {QByteArray("\nend\n"), QByteArray()}) {
+        QByteArray bytes = "ok\n" + QByteArray(300 * 1024, '\0') + tail;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        TextLineReader reader(buffer, -1, 100 * 1024);
+        QString line;
+        ASSERT_TRUE(reader.readLine(line));
+        EXPECT_EQ(line, "ok");
+        EXPECT_THROW((void)reader.readLine(line), spotrix::FormatError);
+        EXPECT_LT(reader.bytesRead(), 300 * 1024);
+    }
+    QByteArray exact = QByteArray(64, 'x') + "\n" + QByteArray(65, 'y');
+    QBuffer buffer(&exact);
+    buffer.open(QIODevice::ReadOnly);
+    TextLineReader reader(buffer, -1, 64);
+    QString line;
+    ASSERT_TRUE(reader.readLine(line));
+    EXPECT_EQ(line.size(), 64);
+    EXPECT_THROW((void)reader.readLine(line), spotrix::FormatError);
+}
+
 TEST(TextLineReader, ReportsAnUnreadableDevice)
 {
     QBuffer closed;                 // never opened: every read fails

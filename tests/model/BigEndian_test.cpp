@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 using namespace spotrix;
 
@@ -55,11 +56,17 @@ TEST(BigEndianReader, RefusesTruncatedNegativeAndOversizedData)
     // two billion items cannot follow in four bytes: refused before any allocation
     const QByteArray absurd = QByteArray::fromHex("7fffffff00000000");
     EXPECT_THROW((void)BigEndianReader(absurd).readCount(4), FormatError);
-    EXPECT_EQ(BigEndianReader(QByteArray::fromHex("0000000100000000")).readCount(4), 1);
+    const QByteArray one = QByteArray::fromHex("0000000100000000");
+    EXPECT_EQ(BigEndianReader(one).readCount(4), 1);
 
     const QByteArray badUtf = QByteArray::fromHex("0002c341");
     EXPECT_THROW((void)BigEndianReader(badUtf).readUTF(), FormatError);
 }
+
+// A reader over the result of QIODevice::read would read freed bytes: it must not compile.
+static_assert(!std::is_constructible_v<BigEndianReader, QByteArray>);
+static_assert(!std::is_constructible_v<BigEndianReader, const QByteArray>);
+static_assert(std::is_constructible_v<BigEndianReader, const QByteArray&>);
 
 TEST(BigEndianWriter, NeverWritesAWrappedCount)
 {

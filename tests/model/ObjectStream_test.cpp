@@ -44,8 +44,8 @@ TEST(ObjectStream, RefusesForeignDamagedAndTrailingData)
 {
     const QByteArray bytes = sample();
     EXPECT_THROW(ObjectReader(bytes, QStringLiteral("Other")), FormatError);
-    EXPECT_THROW(ObjectReader(QByteArray("\xac\xed\x00\x05", 4), QStringLiteral("Sample")),
-                 FormatError);
+    const QByteArray foreign("\xac\xed\x00\x05", 4);
+    EXPECT_THROW(ObjectReader(foreign, QStringLiteral("Sample")), FormatError);
     EXPECT_TRUE(ObjectReader::peekType(QByteArray("junk")).isEmpty());
 
     for (qsizetype cut = 0; cut < bytes.size(); ++cut) {
@@ -64,7 +64,9 @@ TEST(ObjectStream, RefusesForeignDamagedAndTrailingData)
             << "cut at " << cut;
     }
 
-    ObjectReader trailing(bytes + "x", QStringLiteral("Sample"));
+    // the reader views its bytes: they are kept for as long as it reads
+    const QByteArray withTrailing = bytes + "x";
+    ObjectReader trailing(withTrailing, QStringLiteral("Sample"));
     (void)trailing.readInt();
     (void)trailing.readString();
     (void)trailing.readString();

@@ -40,6 +40,26 @@ QString fixture()
     return test::fixturePath(QStringLiteral("tools/embl2spotrix/ecoli-excerpt.embl"));
 }
 
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The fixture with its organism line replaced.
+QByteArray fixtureOf(const QString& organism)
+{
+    QByteArray bytes = readBytes(fixture());
+    return bytes.replace("OS   " + Organism.toUtf8(), "OS   " + organism.toUtf8());
+}
+
 QString readText(const QString& path)
 {
     QFile f(path);
@@ -95,6 +115,24 @@ INSTANTIATE_TEST_SUITE_P(
                     StemCase{QStringLiteral(".."), QStringLiteral("unknown organism")},
                     StemCase{QString(), QStringLiteral("unknown organism")},
                     StemCase{std::nullopt, QStringLiteral("unknown organism")}));
+
+TEST(EMBL2Spotrix, StemTooLongForAFileNameIsCutAndStaysApart)
+{
+    const QString longName = QString(300, QLatin1Char('a'));
+    const QString stem = EMBL2Spotrix::fileStem(longName);
+    EXPECT_LE(stem.toUtf8().size(), EMBL2Spotrix::MaxStemBytes);
+    EXPECT_TRUE(stem.startsWith(QStringLiteral("aaaa")));
+    EXPECT_EQ(EMBL2Spotrix::fileStem(longName), stem); // the same organism, the same name
+    EXPECT_NE(EMBL2Spotrix::fileStem(longName + QLatin1Char('b')), stem);
+    // characters of several bytes are never split
+    const QString wide =
+        EMBL2Spotrix::fileStem(QString(150, QChar(0x00e9)) + QString::fromUtf16(u"\U0001F9EC"));
+    EXPECT_LE(wide.toUtf8().size(), EMBL2Spotrix::MaxStemBytes);
+    EXPECT_FALSE(wide.contains(QChar::ReplacementCharacter));
+    EXPECT_EQ(QString::fromUtf8(wide.toUtf8()), wide);
+    EXPECT_EQ(EMBL2Spotrix::fileStem(QString(200, QLatin1Char('c'))),
+              QString(200, QLatin1Char('c')));
+}
 
 TEST(EMBL2Spotrix, SummaryLineCountsHelicesAndSignalPeptides)
 {
@@ -223,6 +261,61 @@ TEST(EMBL2Spotrix, UnreadablePreviousProjectStaysAndTheRunGoesToNumberedNames)
     EXPECT_EQ(readText(stem + QStringLiteral(".png")), QStringLiteral("old"));
     EXPECT_EQ(QImage(stem + QStringLiteral(".2.png")).size(), QSize(640, 480));
     EXPECT_EQ(project::readFile(stem + QStringLiteral(".2.mox")).getAllProteins().size(), 10);
+}
+
+TEST(EMBL2Spotrix, LongOrganismNamesGetShortenedDistinctFiles)
+{
+    QTemporaryDir dir;
+    const QString summary = dir.filePath(QStringLiteral("summary.txt"));
+    const QString first = QString(300, QLatin1Char('x')) + QStringLiteral(" one");
+    const QString second = QString(300, QLatin1Char('x')) + QStringLiteral(" two");
+    for (const QString& organism : {first, second}) {
+        const QString input = dir.filePath(QStringLiteral("in.embl"));
+        writeBytes(input, fixtureOf(organism));
+        QDir(dir.path()).mkpath(QStringLiteral("out"));
+        const ToolRun r = runTool({input, dir.filePath(QStringLiteral("out/x.png")), summary});
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    }
+    const QDir out(dir.filePath(QStringLiteral("out")));
+    EXPECT_EQ(out.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 2);
+    EXPECT_EQ(out.entryList({QStringLiteral("*.mox")}, QDir::Files).size(), 2);
+    const QStringList lines = readText(summary).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(first + QLatin1Char('|')));
+    EXPECT_TRUE(lines[1].startsWith(second + QLatin1Char('|')));
+}
+
+TEST(EMBL2Spotrix, FailedRunLeavesTheSummaryAsItWas)
+{
+    QTemporaryDir dir;
+    const QString summary = dir.filePath(QStringLiteral("summary.txt"));
+    writeBytes(summary, "Other organism|3|1|1|0\n");
+    // the output folder does not exist: neither picture nor project can be written
+    const ToolRun r = runTool({fixture(), dir.filePath(QStringLiteral("missing/x.png")), summary});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readBytes(summary), QByteArray("Other organism|3|1|1|0\n"));
+}
+
+TEST(EMBL2Spotrix, ReadFailingPartWayWritesNothing)
+{
+    // the entries read well, then a line of zeros too long to be read ends the file (a sparse
+    // file: small on disk)
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("broken.embl"));
+    writeBytes(input, readBytes(fixture()));
+    {
+        QFile f(input);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() + (qint64(65) << 20)));
+    }
+    const QString summary = dir.filePath(QStringLiteral("summary.txt"));
+    writeBytes(summary, "Other organism|3|1|1|0\n");
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    const ToolRun r = runTool({input, dir.filePath(QStringLiteral("out/x.png")), summary});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("line longer than"))) << r.err.toStdString();
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).isEmpty());
+    EXPECT_EQ(readBytes(summary), QByteArray("Other organism|3|1|1|0\n"));
 }
 
 TEST(EMBL2Spotrix, InputThatIsNoEmblFileFails)
