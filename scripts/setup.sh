@@ -17,6 +17,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
     python3-openpyxl python3-numpy
+    clang libclang-rt-14-dev llvm
 )
 
 if [ "${1:-}" = "--list" ]; then

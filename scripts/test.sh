@@ -8,3 +8,6 @@ build_dir=${SPOTRIX_BUILD_DIR:-"$src_dir/build"}
 "$src_dir/scripts/check-packages.sh" "$build_dir"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 600
+# the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets
+"$src_dir/scripts/test-sanitizers.sh"
+"$src_dir/scripts/test-fuzz.sh"

@@ -23,15 +23,19 @@ Exchange failure(int status, const char* what, int job)
 
 } // namespace
 
+XMLRequest MOXRequest::decodeRequest(const QByteArray& body)
+{
+    if (body.size() > MaxRequestBytes)
+        throw FormatError("request: the body exceeds " + std::to_string(MaxRequestBytes) +
+                          " bytes");
+    return readRequest(gzipDecompress(body, MaxDocumentBytes));
+}
+
 Exchange MOXRequest::doPost(const QByteArray& body) const
 {
     int job = 0;
     try {
-        if (body.size() > MaxRequestBytes)
-            throw FormatError("request: the body exceeds " + std::to_string(MaxRequestBytes) +
-                              " bytes");
-        const QByteArray document = gzipDecompress(body, MaxDocumentBytes);
-        const XMLRequest request = readRequest(document);
+        const XMLRequest request = decodeRequest(body);
         job = request.getJob();
         const QByteArray answer = Protein2XML(sql_).executeJob(request);
         return Exchange{200, compressor_->compress(answer), job};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io/operonixxml/XMLRequest.h"
 #include "server/AnswerCompressor.h"
 #include "server/SQL.h"
 
@@ -37,6 +38,9 @@ public:
     }
 
     [[nodiscard]] Exchange doPost(const QByteArray& body) const;
+    /// The request of a body: size-capped before and after inflating, a request document (its
+    /// job is checked by the one who runs it). @throws FormatError for anything else.
+    [[nodiscard]] static XMLRequest decodeRequest(const QByteArray& body);
     [[nodiscard]] Exchange doGet(const QByteArray& body) const { return doPost(body); }
 
     /// The database behind the handler, for the host's health request and start-up checks.

@@ -37,8 +37,8 @@ ProteinPtr named(const QString& name, const QString& shortName)
 
 TEST(ListElement, TellsEveryChangeAsItHappens)
 {
+    EventLog log; // outlives the list, which tells it when it goes
     ListElement l;
-    EventLog log;
     l.addListDataListener(&log);
     l.addElement(named("beta", "b"));
     EXPECT_TRUE(log.last(ListDataEvent::Type::IntervalAdded, 0, 0));
@@ -60,8 +60,8 @@ TEST(ListElement, TellsEveryChangeAsItHappens)
 
 TEST(list, RemovingARowTellsTheViews)
 {
+    EventLog log; // outlives the list, which tells it when it goes
     list l(QStringList{"x", "y", "z"});
-    EventLog log;
     l.addListDataListener(&log);
     l.removeElementAt(1);
     EXPECT_TRUE(log.last(ListDataEvent::Type::IntervalRemoved, 1, 1));

@@ -52,8 +52,8 @@ TEST(ProteinGroup, PlotsVisibleProteinsOfVisibleGroupsOnceSorted)
     const ProteinPtr b = named("B");
     const ProteinPtr c = named("c");
     const ProteinPtr hidden = named("d");
+    CountingView view; // outlives the plotted list, which tells it when it goes
     auto plot = std::make_shared<CombiList>();
-    CountingView view;
     plot->addListDataListener(&view);
     ProteinGroup groups(plot);
     groups.add(group("one", {c, a}));
