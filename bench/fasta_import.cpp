@@ -27,8 +27,7 @@ void BM_ReadFastaProteome(benchmark::State& state)
     for (auto _ : state) {
         QBuffer buffer(&text);
         buffer.open(QIODevice::ReadOnly);
-        const auto proteins =
-            spotrix::readFastaProteins(buffer, {nullptr, nullptr, text.size(), {}});
+        const auto proteins = spotrix::readFastaProteins(buffer, {nullptr, nullptr, text.size()});
         benchmark::DoNotOptimize(proteins.size());
     }
     state.SetBytesProcessed(state.iterations() * text.size());

@@ -31,7 +31,7 @@ QList<ProteinPtr> readProteome(const QString& relative)
         return {};
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
-    return readFastaProteins(buffer, {nullptr, nullptr, text.size(), {}});
+    return readFastaProteins(buffer, {nullptr, nullptr, text.size()});
 }
 
 const QList<ProteinPtr>& ecoli()

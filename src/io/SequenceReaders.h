@@ -14,6 +14,14 @@ class ProgressMonitor;
 
 /// What a sequence reader gets besides its source.
 struct ReaderContext {
+    // a constructor rather than an aggregate: callers that name the first three fields need
+    // not spell out the limits
+    ReaderContext(ImportAcceptor* acceptor = nullptr, ProgressMonitor* monitor = nullptr,
+                  qint64 sourceLength = 0, TextLimits limits = {})
+        : acceptor(acceptor), monitor(monitor), sourceLength(sourceLength), limits(limits)
+    {
+    }
+
     /// Shows the reader's own read-error message; null when nobody is to be told.
     ImportAcceptor* acceptor = nullptr;
     /// Reading progress; null when none is shown.

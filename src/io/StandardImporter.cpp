@@ -131,7 +131,7 @@ void StandardImporter::runJob()
         return;
     }
 
-    const ReaderContext context{acceptor_, monitor_, sourceLength, TextLimits{}};
+    const ReaderContext context{acceptor_, monitor_, sourceLength};
     try {
         switch (type_) {
         case FileType::Fasta: proteins_ = readFastaProteins(*source, context); break;

@@ -196,7 +196,7 @@ TEST(FASTAProteinParser, ReadFailureKeepsFinishedRecordsAndTellsTheUser)
 {
     FailingDevice device(">a\nMK\n>b\nLL");
     RecordingAcceptor acceptor;
-    const QList<ProteinPtr> proteins = readFastaProteins(device, {&acceptor, nullptr, 0, {}});
+    const QList<ProteinPtr> proteins = readFastaProteins(device, {&acceptor, nullptr, 0});
     EXPECT_EQ(summary(proteins), (std::vector<NameAndSequence>{{"a", "mk"}}));
     EXPECT_EQ(acceptor.calls(), QStringList{"error IO-Error: Error reading FASTA-file"});
 }
