@@ -203,7 +203,8 @@ void Axis::paintAxis(QPainter& g, QSize size)
             const int p = getPosition(v);
             const QString s = getLabel(v);
             const int sw = fm.horizontalAdvance(s);
-            if (p - sw / 2 >= 0 && p + sw / 2 <= length_) {
+            // on an axis with equal ends a position is the int limit: test in 64 bits
+            if (qint64(p) - sw / 2 >= 0 && qint64(p) + sw / 2 <= length_) {
                 g.drawLine(p, height, p, height - tick_length_);
                 g.drawText(p - sw / 2, height - tick_length_ - 3, s);
             }
@@ -216,7 +217,7 @@ void Axis::paintAxis(QPainter& g, QSize size)
         // draws v's tick and label where the label fits; says whether it did
         const auto label = [&](float v) {
             const int p = getPosition(v);
-            if (p - fh / 2 < 0 || p + fh / 2 > length_ + 0.001)
+            if (qint64(p) - fh / 2 < 0 || double(qint64(p) + fh / 2) > length_ + 0.001)
                 return false;
             g.drawLine(width, p, width - tick_length_, p);
             g.drawText(width - tick_length_ - w300 - 3,

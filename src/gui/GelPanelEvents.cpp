@@ -58,7 +58,9 @@ void GelPanelEvents::setpHMWOutput(QLineEdit* pH, QLineEdit* MW)
 
 bool GelPanelEvents::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!gel_ || watched != gel_.data())
+    // A gel being destroyed still sends events, but is no gel any more (its destructor has
+    // run): the guarded pointer must not be read as one then.
+    if (!qobject_cast<gel*>(watched) || !gel_ || watched != gel_.data())
         return false;
     switch (event->type()) {
     case QEvent::Enter:
