@@ -7,7 +7,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     try {
-        (void)spotrix::operonixxml::MOXRequest::decodeRequest(spotrix::fuzz::bytes(data, size));
+        using namespace spotrix::operonixxml;
+        (void)toWebJob(MOXRequest::decodeRequest(spotrix::fuzz::bytes(data, size)).getJob());
     } catch (const std::exception&) {
     }
     return 0;
