@@ -42,11 +42,11 @@ for entry in "${pids[@]}"; do
     if ! wait "${entry%%:*}"; then
         echo "fuzz target ${entry#*:} failed; see $logs" >&2
         tail -n 40 "$logs"/*-"${entry#*:}".log >&2 || true
-        failed=1
+        failed=$((failed + 1))
     fi
 done
+echo "fuzz: $((${#pids[@]} - failed)) passed, $failed failed"
 if ((failed)); then
     exit 1
 fi
-echo "All fuzz targets ran clean"
 rm -rf "$logs"
