@@ -1,7 +1,7 @@
 # The helpers every benchmark shares: reading the shared data sets and a main() that runs the
 # benchmarks beside an offscreen QGuiApplication. The gzip reading is the tests' own.
 add_library(bench_support STATIC
-    support/BenchData.cpp support/BenchData.h
+    support/BenchData.cpp support/BenchData.h support/BenchMaster.h
     support/BenchMain.cpp support/BenchMain.h
     ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp)
 target_include_directories(bench_support

@@ -7,12 +7,10 @@
 #include "expgel/RegressionBean.h"
 #include "expgel/expGelPanel.h"
 #include "io/SequenceReaders.h"
-#include "model/CombiList.h"
-#include "model/ProteinGroup.h"
-#include "model/simpleMaster.h"
 
 #include "support/BenchData.h"
 #include "support/BenchMain.h"
+#include "support/BenchMaster.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -31,23 +29,7 @@ using namespace spotrix;
 
 constexpr int ScanSide = 4000;
 
-class BenchMaster : public simpleMaster {
-public:
-    explicit BenchMaster(const QList<ProteinPtr>& proteins)
-        : plot_(std::make_shared<CombiList>(proteins)), groups_(plot_)
-    {
-    }
-    CombiList& getVisibleProteins() override { return *plot_; }
-    ProteinGroup& getGroups() override { return groups_; }
-    CombiList& getAllProteins() override { return *plot_; }
-    void gelRepaint() override {}
-    void fireImport(ProteinImport&, const QString&) override {}
-    void fireImport(ProteinImport&) override {}
-
-private:
-    std::shared_ptr<CombiList> plot_;
-    ProteinGroup groups_;
-};
+using bench::BenchMaster;
 
 const QList<ProteinPtr>& ecoli()
 {

@@ -5,12 +5,10 @@
 
 #include "gel/GelView.h"
 #include "io/SequenceReaders.h"
-#include "model/CombiList.h"
-#include "model/ProteinGroup.h"
-#include "model/simpleMaster.h"
 
 #include "support/BenchData.h"
 #include "support/BenchMain.h"
+#include "support/BenchMaster.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -54,23 +52,7 @@ const QList<ProteinPtr>& severalProteomes()
     return list;
 }
 
-class BenchMaster : public simpleMaster {
-public:
-    explicit BenchMaster(const QList<ProteinPtr>& proteins)
-        : plot_(std::make_shared<CombiList>(proteins)), groups_(plot_)
-    {
-    }
-    CombiList& getVisibleProteins() override { return *plot_; }
-    ProteinGroup& getGroups() override { return groups_; }
-    CombiList& getAllProteins() override { return *plot_; }
-    void gelRepaint() override {}
-    void fireImport(ProteinImport&, const QString&) override {}
-    void fireImport(ProteinImport&) override {}
-
-private:
-    std::shared_ptr<CombiList> plot_;
-    ProteinGroup groups_;
-};
+using bench::BenchMaster;
 
 // The whole range, so that every protein of the lists lies on the gel. The queries run
 // against a painted gel, as they do under the mouse.

@@ -295,18 +295,25 @@ void RegressionPanel::drawCharts()
 {
     const RegressionData& d = bean_.data();
     const bool names = showNames_->isChecked();
-    const auto regression = [this, names](const RegressionAxis& a, const char* title,
-                                          const char* xTitle, const char* yTitle,
-                                          const char* pointsName) {
+    // what the four charts share: titles, point series and their labels
+    const auto content = [this, names](const char* title, const char* xTitle, const char* yTitle,
+                                       const char* pointsName, const std::vector<double>& px,
+                                       const std::vector<double>& py) {
         ChartContent c;
         c.title = QString::fromLatin1(title);
         c.xTitle = QString::fromLatin1(xTitle);
         c.yTitle = QString::fromLatin1(yTitle);
         c.pointsName = QString::fromLatin1(pointsName);
-        c.px = a.values;
-        c.py = a.distances;
+        c.px = px;
+        c.py = py;
         c.labels = label_generator_;
         c.showLabels = names;
+        return c;
+    };
+    const auto regression = [this, &content](const RegressionAxis& a, const char* title,
+                                             const char* xTitle, const char* yTitle,
+                                             const char* pointsName) {
+        ChartContent c = content(title, xTitle, yTitle, pointsName, a.values, a.distances);
         c.lines.push_back({QStringLiteral("regression curve"), a.lineX, a.lineY});
         if (showConfidence_->isChecked()) {
             c.lines.push_back({QString(), a.lineX, a.confUp});
@@ -318,18 +325,10 @@ void RegressionPanel::drawCharts()
         }
         return c;
     };
-    const auto correlation = [this, names](const RegressionAxis& a, const char* title,
-                                           const char* xTitle, const char* yTitle,
-                                           const char* pointsName) {
-        ChartContent c;
-        c.title = QString::fromLatin1(title);
-        c.xTitle = QString::fromLatin1(xTitle);
-        c.yTitle = QString::fromLatin1(yTitle);
-        c.pointsName = QString::fromLatin1(pointsName);
-        c.px = a.distances;
-        c.py = a.regDistances;
-        c.labels = label_generator_;
-        c.showLabels = names;
+    const auto correlation = [&content](const RegressionAxis& a, const char* title,
+                                        const char* xTitle, const char* yTitle,
+                                        const char* pointsName) {
+        ChartContent c = content(title, xTitle, yTitle, pointsName, a.distances, a.regDistances);
         c.includeZero = true;
         c.lines.push_back({QStringLiteral("correlation = 1"), a.corrLineX, a.corrLineY});
         return c;
