@@ -522,6 +522,9 @@ void ProteinGel::resetData()
     group_->add(allProteins_);
     group_->updateVisibleProteins();
     clearExperimentalGel();
+    // the array signals went with the data: their ellipses would hide every spot to come
+    gel_panel_->getGel()->setEnableE1(false);
+    gel_panel_->getGel()->setEnableE2(false);
     gel_panel_->refresh();
     const QList<QPointer<DialogMenu>> entries = windows_;
     for (const QPointer<DialogMenu>& entry : entries) {

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -109,7 +110,10 @@ CodonUsagePanel::CodonUsagePanel(ProteinSettingsMaster* m)
     cb_method->addItems({"Linear", "Square", "Exponential"});
     sl_basesize = new QSlider(Qt::Horizontal);
     sl_basesize->setRange(0, 20);
-    sl_basesize->setValue(5);
+    // The tab starts from the sizes the gel draws: every Apply of the settings dialog applies
+    // this tab too, and must not resize the spots of a user who never touched it.
+    cb_method->setCurrentIndex(std::clamp(int(vismethod_backup), 0, cb_method->count() - 1));
+    sl_basesize->setValue(basesize_backup);
     sl_basesize->setTickPosition(QSlider::TicksBelow);
     sl_basesize->setTickInterval(5);
     sl_basesize->setSingleStep(1);

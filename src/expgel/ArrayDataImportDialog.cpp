@@ -31,6 +31,11 @@ QStandardItemModel* newTable(QObject* parent)
     return m;
 }
 
+QString rowsText(int n)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"));
+}
+
 QList<ArrayRow> rowsOf(const QStandardItemModel& m)
 {
     QList<ArrayRow> rows;
@@ -170,30 +175,38 @@ void ArrayDataImportDialog::finishImport(std::vector<ArrayMatchResult> results)
     b_ok_->setEnabled(true);
 
     bool cancelled = false;
-    QStringList refused;
-    for (const ArrayMatchResult& r : results) {
+    for (const ArrayMatchResult& r : results)
         cancelled = cancelled || r.cancelled;
-        if (r.badRow)
-            refused.append(QStringLiteral("%1, row %2: \"%3\" is not a number")
-                               .arg(r.key)
-                               .arg(*r.badRow + 1)
-                               .arg(r.badText));
+    if (cancelled) {
+        // a cancelled import stores nothing at all
+        emit importFinished();
+        return;
     }
-    // a cancelled import stores nothing at all
-    if (!cancelled)
-        for (const ArrayMatchResult& r : results)
-            for (const ArraySignal& s : r.values)
-                s.protein->setSignal(s.key, s.value);
-    if (!cancelled)
-        master_.gelRepaint();
-    if (!refused.isEmpty()) {
-        prompter().message(this,
-                           refused.join(QStringLiteral("\n")) +
-                               QStringLiteral("\nNothing of that experiment was imported."),
-                           windowTitle(), Prompter::Kind::Error);
-    } else if (!cancelled) {
+    bool refused = false;
+    QStringList report;
+    for (const ArrayMatchResult& r : results) {
+        if (r.badRow) {
+            refused = true;
+            report.append(QStringLiteral("%1, row %2: \"%3\" is not a number. Nothing of that "
+                                         "experiment was imported.")
+                              .arg(r.key)
+                              .arg(*r.badRow + 1)
+                              .arg(r.badText));
+            continue;
+        }
+        for (const ArraySignal& s : r.values)
+            s.protein->setSignal(s.key, s.value);
+        report.append(r.key + QStringLiteral(": ") + rowsText(int(r.values.size())) +
+                      QStringLiteral(" matched a protein, ") + rowsText(r.unmatched) +
+                      QStringLiteral(" did not."));
+    }
+    master_.gelRepaint();
+    prompter().message(this, report.join(QStringLiteral("\n")),
+                       refused ? windowTitle() : QStringLiteral("Info"),
+                       refused ? Prompter::Kind::Error : Prompter::Kind::Information);
+    // a refused table stays for the user to mend
+    if (!refused)
         hide();
-    }
     emit importFinished();
 }
 

@@ -27,7 +27,8 @@ class WorkerThread;
 /// dialog lives). OK matches every row to a protein of the master (locus tag, short name or
 /// name contained in the identifier, ignoring case; each protein takes at most one row) on a
 /// worker, with a progress dialog, then stores the signals under the experiment's name on the
-/// GUI thread. A signal that is not a number stores nothing of that experiment's table; the
+/// GUI thread and tells the user, per experiment, how many rows matched a protein and how many
+/// did not. A signal that is not a number stores nothing of that experiment's table; the
 /// user is told the row and the dialog stays open. Cancel hides the dialog and keeps its
 /// tables. GUI thread only; the destructor stops and waits for an import in progress.
 class ArrayDataImportDialog : public QDialog {

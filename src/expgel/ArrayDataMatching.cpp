@@ -63,6 +63,9 @@ ArrayMatchResult matchArrayRows(const QString& key, const QList<ArrayRow>& rows,
             targets.erase(match);
         } else {
             consoleLine(QStringLiteral("Nomatch found for:") + row.id);
+            // the empty rows a table starts or ends with are no rows of data
+            if (!row.id.trimmed().isEmpty() || !row.signal.trimmed().isEmpty())
+                ++result.unmatched;
         }
         if (progress)
             progress(i);

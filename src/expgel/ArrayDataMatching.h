@@ -34,11 +34,13 @@ struct ArraySignal {
     float value = 0;
 };
 
-/// What matching one experiment's table gives: the signals to store, or, when a signal text is
-/// not a number, the failing row (0-based) and nothing to store.
+/// What matching one experiment's table gives: the signals to store (one per matched row) and
+/// the number of rows with an identifier that matched no protein, or, when a signal text is not
+/// a number, the failing row (0-based) and nothing to store.
 struct ArrayMatchResult {
     QString key;
     std::vector<ArraySignal> values;
+    int unmatched = 0;
     std::optional<int> badRow;
     QString badText;
     bool cancelled = false;

@@ -15,7 +15,9 @@ class DesktopMaster;
 
 /// The "Array Data" tab of the protein settings: the colour and transparency of the signal
 /// ellipses of each array experiment on the main gel. Apply sets both experiments' colour and
-/// opacity (slider / 100) and switches both on; it never switches them off. GUI thread only.
+/// opacity (slider / 100) and switches on each experiment that holds a signal for at least one
+/// of the master's proteins; an experiment without any is switched off, since its ellipses
+/// would hide every spot, and its section says so. GUI thread only.
 class ArrayDataPanel : public QWidget, public DialogElement {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ private:
     DesktopMaster& master_;
     QLabel* l_color_e1_;
     QLabel* l_color_e2_;
+    QLabel* l_state_e1_;
+    QLabel* l_state_e2_;
     QPushButton* b_color_e1_;
     QPushButton* b_color_e2_;
     QSlider* sl_trans_e1_;

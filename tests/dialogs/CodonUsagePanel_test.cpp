@@ -104,6 +104,10 @@ TEST(CodonUsagePanel, Visualisation)
     m.method = 1;
     m.baseSize = 7;
     CodonUsagePanel tab(&m);
+    // the tab starts from what the gel draws, so an Apply elsewhere in the dialog keeps it
+    EXPECT_EQ(tab.methodBox()->currentIndex(), 1);
+    EXPECT_EQ(tab.baseSizeSlider()->value(), 7);
+    EXPECT_EQ(m.spotSizeCalls, 0);
     tab.methodBox()->setCurrentIndex(2);
     tab.baseSizeSlider()->setValue(12);
     EXPECT_TRUE(m.arrayVis);

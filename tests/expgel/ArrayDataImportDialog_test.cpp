@@ -106,7 +106,11 @@ TEST(ArrayDataImportDialog, StoresSignalsOfTheMatchedProteinsUnderTheExperiment)
     EXPECT_FALSE(f.dialog.isVisible());
     EXPECT_EQ(f.dialog.cursor().shape(), Qt::ArrowCursor);
     EXPECT_GE(f.master.repaints, 1);
-    EXPECT_EQ(f.prompts.count("message"), 0);
+    // the user hears what matched, not only the console
+    ASSERT_EQ(f.prompts.count("message"), 1);
+    EXPECT_EQ(f.prompts.calls[0].text,
+              "Array Experiment 1: 3 rows matched a protein, 2 rows did not.");
+    EXPECT_EQ(f.prompts.calls[0].title, "Info");
 }
 
 TEST(ArrayDataImportDialog, BothExperimentsImportAndAProteinTakesOneValueOfEach)
@@ -134,6 +138,8 @@ TEST(ArrayDataImportDialog, BadSignalStoresNothingOfThatExperimentAndSaysWhere)
     EXPECT_FLOAT_EQ(f.lacZ->getSignal(E2), 8.0f);
     ASSERT_EQ(f.prompts.count("message"), 1);
     EXPECT_TRUE(f.prompts.calls[0].text.contains("Array Experiment 1, row 2"));
+    EXPECT_TRUE(f.prompts.calls[0].text.contains(
+        "Array Experiment 2: 1 row matched a protein, 0 rows did not."));
     EXPECT_TRUE(f.dialog.isVisible());
     EXPECT_EQ(f.dialog.cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(f.dialog.findChild<QPushButton*>("b_ok")->isEnabled());
