@@ -709,7 +709,8 @@ void ProteinGel::Menu_remove_actionPerformed()
     // out of every group at once: a protein left in another group would stay on the gel, and a
     // save could not write it among all proteins
     for (const ProteinGroupElementPtr& g : group_->groups())
-        g->removeAll(removed);
+        if (g->removeAll(removed))
+            g->update(); // the open group windows show the group as it is now
     QList<ProteinPtr> marks = gel_panel_->getGel()->getMarkedProteins();
     marks.removeIf([&removed](const ProteinPtr& p) { return removed.contains(p); });
     gel_panel_->setMarkedProteins(marks);

@@ -104,6 +104,14 @@ void TableSorter::setTableModel(QAbstractItemModel* model)
             mapsValid_ = false;
             endResetModel();
         };
+        // A reset brings new rows (a list that told its views "everything changed"); the
+        // user's sort goes on over them, as over a new model, for the columns still there.
+        auto resetDone = [this] {
+            const int columns = columnCount();
+            sortingColumns_.removeIf([columns](const Directive& d) { return d.column >= columns; });
+            mapsValid_ = false;
+            endResetModel();
+        };
         modelConnections_ = {
             connect(model, &QAbstractItemModel::dataChanged, this,
                     [this](const QModelIndex& tl, const QModelIndex& br) {
@@ -122,7 +130,7 @@ void TableSorter::setTableModel(QAbstractItemModel* model)
             connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, structure),
             connect(model, &QAbstractItemModel::layoutChanged, this, structureDone),
             connect(model, &QAbstractItemModel::modelAboutToBeReset, this, structure),
-            connect(model, &QAbstractItemModel::modelReset, this, columnsDone),
+            connect(model, &QAbstractItemModel::modelReset, this, resetDone),
             connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this, structure),
             connect(model, &QAbstractItemModel::columnsInserted, this, columnsDone),
             connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, this, structure),

@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -151,6 +152,24 @@ struct GroupWindow : testing::Test {
     static QString cell(QTableView* t, int row, int column)
     {
         return t->model()->index(row, column).data().toString();
+    }
+    static QStringList shownNames(QTableView* t)
+    {
+        QStringList out;
+        for (int r = 0; r < t->model()->rowCount(); ++r)
+            out.append(cell(t, r, 1));
+        return out;
+    }
+    // Protein > Remove in the main window, on the protein its list shows under that name.
+    void removeInMainWindow(const QString& shortName)
+    {
+        QListView* l = main->getProteinList();
+        l->selectionModel()->clear();
+        for (int r = 0; r < l->model()->rowCount(); ++r)
+            if (l->model()->index(r, 0).data().toString() == shortName)
+                l->selectionModel()->select(l->model()->index(r, 0), QItemSelectionModel::Select);
+        ASSERT_TRUE(l->selectionModel()->hasSelection()) << shortName.toStdString();
+        main->action(QStringLiteral("Menu_remove"))->trigger();
     }
 };
 
@@ -288,6 +307,38 @@ TEST_F(GroupWindow, SortedTableActsOnTheProteinsItsRowsShow)
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
               QStringLiteral("4 Proteins:"));
     EXPECT_TRUE(main->getAllProteins().contains(p[5])); // only the group lost them
+}
+
+TEST_F(GroupWindow, RemoveInTheMainWindowShowsAtOnceInEveryOpenWindow)
+{
+    ProteinGroupDialog* onFirst = openWindow();
+    ProteinGroupDialog* onSecond = openWindow();
+    choose(onFirst, QStringLiteral("first"));
+    choose(onSecond, QStringLiteral("second"));
+    removeInMainWindow(QStringLiteral("e"));
+    EXPECT_EQ(onFirst->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
+              QStringLiteral("5 Proteins:"));
+    EXPECT_EQ(shownNames(table(onFirst)), (QStringList{"a", "b", "c", "d", "f"}));
+    EXPECT_EQ(onSecond->findChild<QLabel*>(QStringLiteral("countLabel"))->text(),
+              QStringLiteral("1 Proteins:"));
+    EXPECT_EQ(shownNames(table(onSecond)), (QStringList{"f"}));
+}
+
+TEST_F(GroupWindow, RemoveHereOrInTheMainWindowKeepsTheTableSorted)
+{
+    ProteinGroupDialog* w = openWindow();
+    choose(w, QStringLiteral("first"));
+    QTableView* t = table(w);
+    clickHeader(t, 1);
+    clickHeader(t, 1); // short names descending
+    ASSERT_EQ(shownNames(t), (QStringList{"f", "e", "d", "c", "b", "a"}));
+    rightClick(w, t, 1);
+    select(t, {1});
+    act(w, QStringLiteral("Popup_remove"))->trigger();
+    EXPECT_EQ(shownNames(t), (QStringList{"f", "d", "c", "b", "a"}));
+    removeInMainWindow(QStringLiteral("c"));
+    EXPECT_EQ(shownNames(t), (QStringList{"f", "d", "b", "a"}));
+    EXPECT_TRUE(t->model()->headerData(1, Qt::Horizontal, Qt::DecorationRole).isValid());
 }
 
 TEST_F(GroupWindow, RemoveTakesExactlyTheSelectedPositionsInTheList)

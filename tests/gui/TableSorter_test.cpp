@@ -127,6 +127,54 @@ TEST(TableSorter, CellChangeOutsideTheSortKeysIsPassedOnForItsViewRow)
     EXPECT_EQ(column(s, 1), (QStringList{"bb", "a"}));
 }
 
+// Rows of a number and a text that are replaced all at once, as a protein list's "everything
+// changed" replaces the rows of its table model.
+class RefilledTable final : public QAbstractTableModel {
+public:
+    QList<std::pair<int, QString>> rows;
+    int columns = 2;
+
+    void refill(QList<std::pair<int, QString>> r, int c = 2)
+    {
+        beginResetModel();
+        rows = std::move(r);
+        columns = c;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : columns;
+    }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        if (role != Qt::DisplayRole || i.column() > 1)
+            return {};
+        const auto& row = rows[i.row()];
+        return i.column() == 0 ? QVariant(row.first) : QVariant(row.second);
+    }
+};
+
+TEST(TableSorter, RefilledRowsStaySortedWhileTheirColumnsLast)
+{
+    RefilledTable m;
+    m.rows = {{3, "c"}, {1, "a"}, {2, "b"}};
+    TableSorter s(&m);
+    QAbstractItemModelTester tester(&s, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    s.setSortingStatus(0, TableSorter::DESCENDING);
+    s.setSortingStatus(1, TableSorter::ASCENDING);
+    m.refill({{1, "a"}, {4, "d"}, {3, "c"}});
+    EXPECT_EQ(s.getSortingStatus(0), TableSorter::DESCENDING);
+    EXPECT_EQ(column(s, 1), (QStringList{"d", "c", "a"}));
+    // a key on a column that has gone is dropped; the others stay
+    m.refill({{5, "e"}, {6, "f"}}, 1);
+    EXPECT_EQ(s.sortingColumns().size(), 1);
+    EXPECT_EQ(column(s, 0), (QStringList{"6", "5"}));
+}
+
 TEST(TableSorter, HeaderClickWithControlOnTheRealHeaderAddsAKey)
 {
     auto m = table({{1, "b"}, {2, "a"}});
