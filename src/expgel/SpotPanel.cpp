@@ -33,6 +33,8 @@ SpotPanel::SpotPanel(RegressionBean& bean, QWidget* parent)
     setObjectName(QStringLiteral("SpotPanel"));
     jTable1_->setObjectName(QStringLiteral("spotTable"));
     excel_->setPasteEnable(false);
+    // every header readable in full, with its sort arrow; the few landmark rows cost nothing
+    jTable1_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(jTable1_);

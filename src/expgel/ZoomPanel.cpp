@@ -66,9 +66,9 @@ QSize ZoomPanel::getPreferredSize() const
     return {numtext::toInt(image_.width() * magX_), numtext::toInt(image_.height() * magY_)};
 }
 
-void ZoomPanel::paintComponent(QPainter& g, QSize view) const
+void ZoomPanel::paintComponent(QPainter& g, QSize view, const QColor& background) const
 {
-    g.fillRect(QRect(QPoint(0, 0), view), Qt::black);
+    g.fillRect(QRect(QPoint(0, 0), view), background);
     if (image_.isNull())
         return;
     bool invertible = false;

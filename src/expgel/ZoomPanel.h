@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QTransform>
 
+class QColor;
 class QPainter;
 
 namespace spotrix {
@@ -31,8 +32,8 @@ public:
     [[nodiscard]] QPoint getImageCoordinates(QPoint p) const;
     /// The magnified image size, truncated (saturating).
     [[nodiscard]] QSize getPreferredSize() const;
-    /// Black over the whole view, then the visible part of the image through the map.
-    void paintComponent(QPainter& g, QSize view) const;
+    /// The background over the whole view, then the visible part of the image through the map.
+    void paintComponent(QPainter& g, QSize view, const QColor& background) const;
 
     [[nodiscard]] double getZoomX() const { return magX_; }
     [[nodiscard]] double getZoomY() const { return magY_; }

@@ -105,6 +105,7 @@ expGelFrame::expGelFrame(GUIMaster& master, QWidget* parent)
                                 QStringLiteral(" / ") +
                                 numtext::doubleText(RegBean_->getMwCorrelation()));
     sProteins_ = new CombiListSorter(allproteins_, this);
+    sProteins_->sort(); // the proteins are there already: show them in order, as the main list
     list_ = new DragDropProtList();
     list_->setObjectName(QStringLiteral("proteinList"));
     list_->setModel(sProteins_);

@@ -263,7 +263,8 @@ void expGelPanel::repaintPanel()
 void expGelPanel::paintContent(QPainter& g, QSize size)
 {
     applyScrollPosition();
-    zoomimage_.paintComponent(g, size);
+    // beyond the image the panel shows its own background, as the main gel panel does
+    zoomimage_.paintComponent(g, size, palette().color(backgroundRole()));
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
     g.setClipRect(QRect(QPoint(0, 0), size));

@@ -119,7 +119,8 @@ TEST(ExportDialog, WithoutAxesThePanelIsPaintedAtTheExportSize)
     const QImage out(f.dir.filePath("gel.png"));
     EXPECT_EQ(out.size(), QSize(600, 240));
     EXPECT_EQ(out.pixelColor(450, 100), QColor(10, 200, 10)); // more of the gel, same scale
-    EXPECT_EQ(out.pixelColor(550, 100), QColor(Qt::black));
+    // beyond the scan the export, like the panel, shows the panel's background
+    EXPECT_EQ(out.pixelColor(550, 100), f.panel.palette().color(f.panel.backgroundRole()));
     EXPECT_EQ(f.panel.size(), QSize(320, 240));
 }
 

@@ -14,11 +14,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -220,6 +223,51 @@ TEST(expGelFrame, TwoSpotImportsShareOneLandmarksGroup)
     }
     ASSERT_EQ(master.getGroups().size(), 1);
     EXPECT_EQ(master.getGroups().get(0)->getGroupName(), QStringLiteral("landmarks"));
+}
+
+} // namespace
+} // namespace spotrix
+
+namespace spotrix {
+namespace {
+
+TEST(expGelFrame, ProteinListIsSortedFromTheStart)
+{
+    test::GelTestMaster master;
+    for (const char* name : {"tufA", "ompA", "Gapa", "eno"})
+        master.add(6.0f, 30000.0f, QString::fromLatin1(name));
+    const auto frame = openFrame(master);
+    const QAbstractItemModel* shown = frame->getProteinList()->model();
+    QStringList rows;
+    for (int r = 0; r < shown->rowCount(); ++r)
+        rows << shown->index(r, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"eno", "Gapa", "ompA", "tufA"}));
+}
+
+TEST(expGelFrame, SpotsTabShowsEveryColumnHeaderInFull)
+{
+    test::GelTestMaster master;
+    const auto frame = openFrame(master);
+    frame->bean().setLandmarks({Spot{12, 34, master.add(5.0f, 30000.0f, QStringLiteral("a"))},
+                                Spot{56, 78, master.add(6.0f, 40000.0f, QStringLiteral("b"))}});
+    frame->resize(900, 600);
+    frame->show();
+    auto* tabs = frame->findChild<QTabWidget*>(QStringLiteral("tabs"));
+    tabs->setCurrentIndex(2);
+    auto* table = frame->findChild<QTableView*>(QStringLiteral("spotTable"));
+    ASSERT_TRUE(table);
+    QHeaderView* header = table->horizontalHeader();
+    const auto headersFit = [header] {
+        for (int c = 0; c < header->count(); ++c)
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c))
+                << header->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    };
+    headersFit();
+    // the sort arrow takes room of its own
+    const QPoint onLongest(header->sectionViewportPosition(6) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, onLongest);
+    ASSERT_TRUE(header->model()->headerData(6, Qt::Horizontal, Qt::DecorationRole).isValid());
+    headersFit();
 }
 
 } // namespace

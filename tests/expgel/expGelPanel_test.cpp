@@ -76,15 +76,17 @@ TEST(expGelPanel, ZoomFactorIsClampedTo100And001)
     }
 }
 
-TEST(expGelPanel, SmallImageDisablesBothBarsAndLeavesBlackAround)
+TEST(expGelPanel, SmallImageDisablesBothBarsAndShowsThePanelBackgroundAround)
 {
     PanelFixture f(QSize(300, 200), whiteImage(100, 80));
     EXPECT_FALSE(f.panel.getHorizontalScrollBar()->isEnabled());
     EXPECT_FALSE(f.panel.getVerticalScrollBar()->isEnabled());
+    const QColor background = f.panel.palette().color(f.panel.backgroundRole());
+    ASSERT_NE(background, QColor(Qt::white));
     const QImage shot = f.panel.grab().toImage();
     EXPECT_EQ(shot.pixelColor(50, 40), QColor(Qt::white));
-    EXPECT_EQ(shot.pixelColor(200, 150), QColor(Qt::black));
-    EXPECT_EQ(shot.pixelColor(100, 40), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(200, 150), background);
+    EXPECT_EQ(shot.pixelColor(100, 40), background);
 }
 
 TEST(expGelPanel, LargeImageScrollsByTheOffsetOfTheMagnifiedImage)
