@@ -369,7 +369,9 @@ void ProteinGel::lockDataCommands(bool locked)
         "Context_remove", "button_remove", "Menu_group", "Context_group", "button_group",
         "button_network", "Menu_Array", "Menu_Import_PXML",
         // the predictions and the amino-acid table recalculate every protein
-        "Menu_Tools_Membrane", "Menu_Tools_Signal", "Menu_Codon", "Menu_Protein_Settings"};
+        "Menu_Tools_Membrane", "Menu_Tools_Signal", "Menu_Codon", "Menu_Protein_Settings",
+        // printing and the information window read proteins that a load is replacing
+        "Menu_Print", "button_print", "Menu_info", "Context_info", "button_info"};
     for (const char* name : commands) {
         QAction* a = action(QString::fromLatin1(name));
         if (a && a->isEnabled()) {

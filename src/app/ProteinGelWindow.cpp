@@ -525,6 +525,10 @@ void ProteinGel::resetData()
     // the array signals went with the data: their ellipses would hide every spot to come
     gel_panel_->getGel()->setEnableE1(false);
     gel_panel_->getGel()->setEnableE2(false);
+    // the read-out and the search text spoke of the proteins that are gone
+    PH_->clear();
+    MW_->clear();
+    proteinListPanel_->searchField()->clear();
     gel_panel_->refresh();
     const QList<QPointer<DialogMenu>> entries = windows_;
     for (const QPointer<DialogMenu>& entry : entries) {

@@ -9,6 +9,7 @@
 #include "gui/GelPanelEvents.h"
 #include "gui/PrintableGelPanel.h"
 #include "gui/ProteinFixtures.h"
+#include "gui/extJList.h"
 #include "gui/gel.h"
 #include "gui/scale.h"
 #include "gui/simpleBrowser.h"
@@ -658,16 +659,41 @@ TEST_F(MainWindow, CommandsThatChangeTheDataWaitForALoadingProject)
     // a second load, a FASTA import, New or Remove would mix or drop data under the worker
     prompter.answers = {QMessageBox::Yes};
     prompter.files = {dir.filePath("other.fasta")};
-    for (const char* name : {"Menu_Load", "button_load", "button_new", "Menu_Save", "Menu_remove",
-                             "button_remove", "Context_remove", "Menu_Protein_Settings"}) {
-        EXPECT_FALSE(window->action(name)->isEnabled()) << name;
+    // printing and the information window read the proteins the load is replacing
+    const char* const locked[] = {
+        "Menu_Load",   "button_load",   "button_new",     "Menu_Save",
+        "Menu_remove", "button_remove", "Context_remove", "Menu_Protein_Settings",
+        "Menu_Print",  "button_print",  "Menu_info",      "Context_info",
+        "button_info"};
+    for (const char* name : locked) {
+        ASSERT_FALSE(window->action(name)->isEnabled()) << name;
         window->action(name)->trigger();
     }
     EXPECT_EQ(prompter.calls.size(), prompts);
     QTRY_COMPARE_WITH_TIMEOUT(window->lockCount(), 0, 10000);
     EXPECT_EQ(window->getAllProteins().size(), 2);
-    for (const char* name : {"Menu_Load", "button_new", "Menu_Save", "Menu_remove"})
+    for (const char* name : locked)
         EXPECT_TRUE(window->action(name)->isEnabled()) << name;
+}
+
+TEST_F(MainWindow, NewClearsThePositionReadOutAndTheSearchField)
+{
+    QList<ProteinPtr> proteins = test::proteins({"alpha", "beta"});
+    import(proteins);
+    window->show();
+    gel* g = window->gelPanel()->getGel();
+    QTest::mouseMove(g, QPoint(g->width() / 2, g->height() / 2));
+    ASSERT_FALSE(window->infoField("PH")->text().isEmpty());
+    ASSERT_FALSE(window->infoField("gelMW")->text().isEmpty());
+    QLineEdit* search = window->findChild<extJList*>()->searchField();
+    QTest::keyClicks(search, "be");
+    ASSERT_EQ(search->text(), "be");
+
+    prompter.answers = {QMessageBox::Yes};
+    window->action("button_new")->trigger();
+    EXPECT_TRUE(window->infoField("PH")->text().isEmpty());
+    EXPECT_TRUE(window->infoField("gelMW")->text().isEmpty());
+    EXPECT_TRUE(search->text().isEmpty());
 }
 
 TEST_F(MainWindow, ChangingTheShownFieldKeepsTheSelectionOnTheSameProtein)
