@@ -1,0 +1,2 @@
+target_sources(gui PRIVATE
+    test.cpp test.h)
