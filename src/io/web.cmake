@@ -11,4 +11,5 @@ target_sources(io PRIVATE
     XMLParser.cpp XMLParser.h
     XMLProteinParser.cpp XMLProteinParser.h
     XMLRequest.cpp XMLRequest.h
+    XMLSequenceImport.cpp XMLSequenceImport.h
     XMLSpeciesParser.cpp XMLSpeciesParser.h)
