@@ -1,6 +1,7 @@
 #include "dialogs/XMLImportDialog.h"
 
 #include "dialogs/DesktopMaster.h"
+#include "gui/GuiProgress.h"
 #include "gui/ObservableListModel.h"
 #include "gui/Prompter.h"
 #include "gui/RetiredJobs.h"
@@ -58,6 +59,8 @@ XMLImportDialog::XMLImportDialog(DesktopMaster* master, ProteinGroup& group, QWi
             XMLImport::requestPageUrl(address).value_or(QUrl()), &web_->relay);
         if (master_ && !master_->getProxy().trimmed().isEmpty() && master_->getProxyPort() > 0)
             web_->client->setProxy(master_->getProxy(), master_->getProxyPort());
+        web_->client->setProgressMonitorFactory(
+            progressDialogsOver(this, XMLImport::ProgressPopUpDelayMs));
         web_->client->getOperonixSpecies();
         adjustSize();
         arrayData_->setVisible(false);

@@ -112,6 +112,8 @@ XMLImportDialog2::XMLImportDialog2(GUIMaster* master, const QString& title, bool
         web_->client->setTimeout(timeoutMs);
         if (!proxyHost.trimmed().isEmpty() && proxyPort > 0)
             web_->client->setProxy(proxyHost, proxyPort);
+        web_->client->setProgressMonitorFactory(
+            progressDialogsOver(this, XMLImport::ProgressPopUpDelayMs));
         web_->client->getOperonixSpecies();
     } catch (const std::exception& e) {
         consoleLine(QStringLiteral("Web-service import dialog: ") + QString::fromUtf8(e.what()));

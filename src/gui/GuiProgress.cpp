@@ -8,8 +8,8 @@
 
 namespace spotrix {
 
-GuiProgressMonitor::GuiProgressMonitor(QWidget* parent, const QString& message,
-                                       const QString& note, int minimum, int maximum)
+GuiProgressMonitor::GuiProgressMonitor(QWidget* parent, const QString& message, const QString& note,
+                                       int minimum, int maximum, int popUpDelayMs)
     : message_(message), canceled_(std::make_shared<std::atomic<bool>>(false))
 {
     auto* d = new QProgressDialog(parent);
@@ -17,7 +17,7 @@ GuiProgressMonitor::GuiProgressMonitor(QWidget* parent, const QString& message,
     d->setWindowTitle(QStringLiteral("Progress..."));
     d->setLabelText(note.isEmpty() ? message : message + QLatin1Char('\n') + note);
     d->setRange(minimum, maximum);
-    d->setMinimumDuration(500);
+    d->setMinimumDuration(popUpDelayMs);
     d->setAutoReset(false);
     d->setAutoClose(false);
     d->setValue(minimum);
@@ -62,6 +62,18 @@ void GuiProgressMonitor::setNote(const QString& note)
 void GuiProgressMonitor::close()
 {
     postToGui(dialog_, [](QProgressDialog& d) { d.close(); });
+}
+
+std::function<std::unique_ptr<ProgressMonitor>(const QString& message)>
+progressDialogsOver(QWidget* window, int popUpDelayMs)
+{
+    return [over = QPointer<QWidget>(window), popUpDelayMs](const QString& message) {
+        std::unique_ptr<ProgressMonitor> monitor;
+        if (over)
+            monitor = std::make_unique<GuiProgressMonitor>(over.data(), message, QString(), 0, 100,
+                                                           popUpDelayMs);
+        return monitor;
+    };
 }
 
 GuiProgressBar::GuiProgressBar(QProgressBar* bar, QLabel* text) : bar_(bar), text_(text) {}

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -16,12 +18,12 @@ namespace spotrix {
 
 /// A progress dialog over a window that jobs report to from their worker thread: every call is
 /// carried over to the GUI thread in order, and calls that arrive after the dialog has gone are
-/// dropped. Construct on the GUI thread. The dialog appears once the job has run for a moment;
-/// its Cancel button sets isCanceled().
+/// dropped. Construct on the GUI thread. The dialog appears once the job has run for
+/// popUpDelayMs; its Cancel button sets isCanceled().
 class GuiProgressMonitor final : public ProgressMonitor {
 public:
     GuiProgressMonitor(QWidget* parent, const QString& message, const QString& note, int minimum,
-                       int maximum);
+                       int maximum, int popUpDelayMs = 500);
     ~GuiProgressMonitor() override;
     GuiProgressMonitor(const GuiProgressMonitor&) = delete;
     GuiProgressMonitor& operator=(const GuiProgressMonitor&) = delete;
@@ -41,6 +43,11 @@ private:
     QString message_;
     std::shared_ptr<std::atomic<bool>> canceled_;
 };
+
+/// Makes progress dialogs over window (none once window has gone), for a job that shows one
+/// display per step, such as a web request per answer. Call the factory on the GUI thread.
+[[nodiscard]] std::function<std::unique_ptr<ProgressMonitor>(const QString& message)>
+progressDialogsOver(QWidget* window, int popUpDelayMs);
 
 /// A progress bar (with an optional text label beside it) that jobs drive from their worker
 /// thread; calls are carried over to the GUI thread in order and dropped once the bar has gone.

@@ -54,8 +54,14 @@ QByteArray HttpPost::send() const
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-    if (!tooLarge && reply->error() == QNetworkReply::NoError)
-        answer += reply->readAll();
+    if (!tooLarge && reply->error() == QNetworkReply::NoError) {
+        const QByteArray rest = reply->readAll();
+        answer += rest;
+        if (answer.size() > cap)
+            tooLarge = true;
+        else if (!rest.isEmpty() && onProgress)
+            onProgress(answer.size());
+    }
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

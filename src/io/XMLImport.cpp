@@ -70,9 +70,9 @@ void XMLImport::setTimeout(int milliseconds)
     timeoutMs_ = milliseconds;
 }
 
-void XMLImport::setProgressMonitor(ProgressMonitor* monitor)
+void XMLImport::setProgressMonitorFactory(MonitorFactory factory)
 {
-    monitor_ = monitor;
+    monitorFactory_ = std::move(factory);
 }
 
 QByteArray XMLImport::openConnection()
@@ -85,11 +85,10 @@ QByteArray XMLImport::openConnection()
     post.proxyPort = proxy_port_;
     post.timeoutMs = timeoutMs_;
     post.maxAnswerBytes = MaxAnswerBytes;
-    if (monitor_) {
-        monitor_->setNote(ProgressNote);
-        monitor_->setMaximum(ProgressMaximum);
-        monitor_->setProgress(100);
-        post.onProgress = [monitor = monitor_](qsizetype bytes) {
+    if (ProgressMonitor* monitor = monitor_.get()) {
+        monitor->setMaximum(ProgressMaximum);
+        monitor->setProgress(100);
+        post.onProgress = [monitor](qsizetype bytes) {
             monitor->setProgress(static_cast<int>(std::min<qsizetype>(bytes, ProgressMaximum)));
         };
     }
@@ -144,9 +143,11 @@ void XMLImport::getArrayExperiments(const QString&) {}
 void XMLImport::start(XMLRequest request)
 {
     wait();
+    acceptorHasWindow_ = acceptor_ && acceptor_->getComponent();
     if (acceptor_)
         acceptor_->setWaiting(true);
     req_ = std::move(request);
+    monitor_ = monitorFactory_ ? monitorFactory_(ProgressNote) : nullptr;
     worker_ =
         std::make_unique<WorkerThread>(QStringLiteral("Web-service request"), [this] { run(); });
 }
@@ -183,7 +184,7 @@ void XMLImport::networkFailure()
 {
     if (!acceptor_)
         return;
-    if (acceptor_->getComponent())
+    if (acceptorHasWindow_)
         acceptor_->showError(NetworkErrorText, NetworkErrorTitle);
     acceptor_->setSpecies(std::nullopt);
 }

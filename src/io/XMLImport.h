@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,9 +25,10 @@ class WorkerThread;
 ///
 /// Thread rule: the request operations are called on the GUI thread and return at once; each
 /// exchange runs on a worker thread of its own, which reports to the acceptor (a relay that
-/// carries the calls over to the GUI thread). One exchange at a time: a new request waits for
-/// the previous worker, and the destructor joins it. getProteomeSize() may be called from any
-/// thread.
+/// carries the calls over to the GUI thread) and to the exchange's download display. Whatever
+/// the acceptor answers (its window) is asked on the requesting thread, never on the worker.
+/// One exchange at a time: a new request waits for the previous worker, and the destructor
+/// joins it. getProteomeSize() may be called from any thread.
 class XMLImport final : public ProteinImport {
 public:
     static constexpr int DefaultTimeoutMs = 20000;
@@ -40,6 +42,8 @@ public:
     static inline const QString ProgressNote =
         QStringLiteral("Importing proteins from Operonix-database");
     static constexpr int ProgressMaximum = 1000000;
+    /// How long an exchange runs before its download display appears.
+    static constexpr int ProgressPopUpDelayMs = 100;
 
     /// The request page's path under the service's address.
     static inline const QString RequestPage = QStringLiteral("/MOXRequest.jsp");
@@ -59,8 +63,11 @@ public:
     void setProxy(const QString& host, int port);
     /// Time-out of an exchange without progress; 20 s unless set.
     void setTimeout(int milliseconds);
-    /// Shows the download of an answer (bytes read); optional, must outlive the exchanges.
-    void setProgressMonitor(ProgressMonitor* monitor);
+    /// Makes the display of one answer's download, with the message it shows (ProgressNote).
+    /// Called by every request on the requesting thread, so the display may be a window there;
+    /// the worker then reports the bytes read to it (out of ProgressMaximum) and closes it.
+    using MonitorFactory = std::function<std::unique_ptr<ProgressMonitor>(const QString& message)>;
+    void setProgressMonitorFactory(MonitorFactory factory);
 
     /// Sends the current request and returns the inflated answer document.
     /// @throws IoError when the service cannot be reached, times out, answers with an HTTP
@@ -80,7 +87,8 @@ public:
     [[nodiscard]] QList<ProteinPtr> getList() const override;
     void getArrayExperiments(const QString& organism);
 
-    /// One exchange for the current request, reporting to the acceptor; catches every failure.
+    /// The exchange the last request prepared, reporting to the acceptor; catches every
+    /// failure. Runs on the request's worker.
     void run();
     /// Blocks until the running exchange has ended.
     void wait();
@@ -92,7 +100,9 @@ private:
 
     QUrl url_;
     XMLImportAcceptor* acceptor_ = nullptr;
-    ProgressMonitor* monitor_ = nullptr;
+    MonitorFactory monitorFactory_;
+    std::unique_ptr<ProgressMonitor> monitor_; // the current exchange's
+    bool acceptorHasWindow_ = false;           // asked when the exchange was requested
     QList<ProteinPtr> result_;
     mutable std::mutex speciesMutex_;
     QHash<QString, int> species_size_;

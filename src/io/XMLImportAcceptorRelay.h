@@ -12,7 +12,7 @@ namespace spotrix {
 
 /// Carries a web request's callbacks over to the GUI thread for a dialog that implements
 /// XMLImportAcceptor: each call is queued in call order and dropped when the dialog has gone by
-/// then. isWaiting() and getComponent() answer at once.
+/// then. isWaiting() and getComponent() answer at once and belong to the GUI thread.
 class XMLImportAcceptorRelay final : public XMLImportAcceptor {
 public:
     template <class Window>

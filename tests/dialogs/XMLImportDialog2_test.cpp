@@ -15,8 +15,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +121,15 @@ QStringList items(QComboBox* box)
     for (int i = 0; i < box->count(); ++i)
         list << box->itemText(i);
     return list;
+}
+
+// The download display shown over the dialog, if any.
+QProgressDialog* shownDownload(QWidget& dialog)
+{
+    for (QProgressDialog* p : dialog.findChildren<QProgressDialog*>())
+        if (p->isVisible())
+            return p;
+    return nullptr;
 }
 
 ProteinGroupElementPtr groupNamed(ProteinGel& window, const QString& name)
@@ -222,6 +234,65 @@ TEST_F(WebImport, OrganismListIsShownSortedBehindTheSelectionEntry)
     QTest::qWait(100);
     EXPECT_EQ(service.requests(), 1);
     EXPECT_TRUE(box->isEnabled());
+}
+
+// Each answer's download shows over the dialog and advances to the answer's size.
+TEST_F(WebImport, DownloadsAdvanceOverTheDialogToTheirSize)
+{
+    const QByteArray species = organisms({{"Escherichia coli", 300}});
+    const QByteArray proteins = proteinList(300);
+    struct Download {
+        QPointer<QProgressDialog> display;
+        std::unique_ptr<QSignalSpy> values;
+    };
+    // the answer is held back: the display waits at its start value
+    const auto awaitDownload = [](XMLImportDialog2& d) {
+        Download seen;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                seen.display = shownDownload(d);
+                return seen.display && seen.display->value() == 100;
+            },
+            5000));
+        if (seen.display) {
+            EXPECT_EQ(seen.display->labelText(), "Importing proteins from Operonix-database");
+            EXPECT_EQ(seen.display->maximum(), 1000000);
+            seen.values = std::make_unique<QSignalSpy>(seen.display->findChild<QProgressBar*>(),
+                                                       &QProgressBar::valueChanged);
+        }
+        return seen;
+    };
+    const auto lastValue = [](const Download& seen) {
+        return seen.values && !seen.values->isEmpty() ? seen.values->last().at(0).toInt() : -1;
+    };
+
+    service.setReply(answer("200 OK", species), StubService::Mode::Held);
+    auto d = open();
+    const Download first = awaitDownload(*d);
+    ASSERT_TRUE(first.values);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return service.requests() == 1; }, 5000));
+    service.release();
+    ASSERT_TRUE(listed(*d));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&first] { return first.display.isNull() || !first.display->isVisible(); }, 5000));
+    EXPECT_EQ(lastValue(first), species.size());
+
+    choose(*d, "Escherichia coli");
+    service.setReply(answer("200 OK", proteins), StubService::Mode::Held);
+    QTest::mouseClick(child<QPushButton>(d.get(), "b_OK"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return service.requests() == 2; }, 5000));
+    const Download second = awaitDownload(*d);
+    ASSERT_TRUE(second.values);
+    EXPECT_NE(second.display, first.display);
+    service.release();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->getAllProteins().size() == 300; }, 20000));
+    EXPECT_TRUE(second.display.isNull() || !second.display->isVisible());
+    EXPECT_EQ(lastValue(second), proteins.size());
+    int previous = 100;
+    for (const QList<QVariant>& v : *second.values) {
+        EXPECT_GT(v.at(0).toInt(), previous);
+        previous = v.at(0).toInt();
+    }
 }
 
 TEST_F(WebImport, SwitchesAskAndCheckBeforeStarting)

@@ -282,49 +282,103 @@ TEST(XMLImport, ProxyHostIsTrimmedLowerCasedAndNeedsAPort)
     EXPECT_FALSE(proxied.usingProxy());
 }
 
-/// Records a download display's calls; called from the request's worker.
-class RecordingMonitor : public ProgressMonitor {
-public:
-    void setMinimum(int v) override { record("min " + QString::number(v)); }
-    void setMaximum(int v) override { record("max " + QString::number(v)); }
-    void setProgress(int v) override { record("progress " + QString::number(v)); }
-    void setNote(const QString& note) override { record("note " + note); }
-    void close() override { record("close"); }
-    bool isCanceled() const override { return false; }
-    QStringList calls() const
-    {
-        std::lock_guard lock(mutex_);
-        return calls_;
-    }
-
-private:
+/// One line per call of the download displays of a client, from whichever thread they come;
+/// records also where each display was made.
+struct DisplayLog {
     void record(const QString& c)
     {
-        std::lock_guard lock(mutex_);
-        calls_ << c;
+        std::lock_guard lock(mutex);
+        calls << c;
     }
-    mutable std::mutex mutex_;
-    QStringList calls_;
+    QStringList lines() const
+    {
+        std::lock_guard lock(mutex);
+        return calls;
+    }
+    mutable std::mutex mutex;
+    QStringList calls;
+    QList<QThread*> madeOn;
 };
 
-TEST(XMLImport, DownloadIsShownOnTheMonitor)
+class RecordingMonitor : public ProgressMonitor {
+public:
+    explicit RecordingMonitor(DisplayLog& log) : log_(log) {}
+    void setMinimum(int v) override { log_.record("min " + QString::number(v)); }
+    void setMaximum(int v) override { log_.record("max " + QString::number(v)); }
+    void setProgress(int v) override { log_.record("progress " + QString::number(v)); }
+    void setNote(const QString& note) override { log_.record("note " + note); }
+    void close() override { log_.record("close"); }
+    bool isCanceled() const override { return false; }
+
+private:
+    DisplayLog& log_;
+};
+
+XMLImport::MonitorFactory displaysInto(DisplayLog& log)
+{
+    return [&log](const QString& message) {
+        log.record("display " + message);
+        log.madeOn << QThread::currentThread();
+        return std::make_unique<RecordingMonitor>(log);
+    };
+}
+
+TEST(XMLImport, EveryDownloadIsShownOnADisplayOfItsOwn)
 {
     StubService service;
     const QByteArray body = organisms({{"a", 1}});
     service.setBody(body);
     RecordingWebAcceptor acceptor;
-    RecordingMonitor monitor;
+    DisplayLog log;
     XMLImport client(service.url(), &acceptor);
-    client.setProgressMonitor(&monitor);
+    client.setProgressMonitorFactory(displaysInto(log));
+    const QStringList oneDownload = {"display Importing proteins from Operonix-database",
+                                     "max 1000000", "progress 100",
+                                     "progress " + QString::number(body.size()), "close"};
     client.getOperonixSpecies();
     ASSERT_TRUE(waitForCalls(acceptor, 3));
     client.wait();
-    const QStringList calls = monitor.calls();
-    ASSERT_GE(calls.size(), 5);
-    EXPECT_EQ(calls.mid(0, 3), (QStringList{"note Importing proteins from Operonix-database",
-                                            "max 1000000", "progress 100"}));
-    EXPECT_EQ(calls[calls.size() - 2], "progress " + QString::number(body.size()));
-    EXPECT_EQ(calls.last(), "close");
+    EXPECT_EQ(log.lines(), oneDownload);
+
+    client.getOperonixSpecies();
+    ASSERT_TRUE(waitForCalls(acceptor, 6));
+    client.wait();
+    EXPECT_EQ(log.lines(), oneDownload + oneDownload);
+    // made where the requests were asked for, so that a display may be a window
+    EXPECT_EQ(log.madeOn, (QList<QThread*>{QThread::currentThread(), QThread::currentThread()}));
+}
+
+/// A window-owning acceptor that must only be asked about its window on the GUI thread.
+class GuiOnlyWindow : public RecordingWebAcceptor {
+public:
+    QObject* getComponent() const override
+    {
+        askedOn_ << QThread::currentThread();
+        return RecordingWebAcceptor::getComponent();
+    }
+    QList<QThread*> askedOn() const { return askedOn_; }
+
+private:
+    mutable QList<QThread*> askedOn_;
+};
+
+TEST(XMLImport, FailureAsksForTheWindowOnTheRequestingThread)
+{
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    GuiOnlyWindow acceptor;
+    XMLImport client(QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)),
+                     &acceptor);
+    testing::internal::CaptureStderr();
+    client.getOperonixSpecies();
+    client.wait();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(acceptor.calls(), (QStringList{"waiting true", Failure, "species none"}));
+    EXPECT_FALSE(acceptor.askedOn().isEmpty());
+    for (QThread* t : acceptor.askedOn())
+        EXPECT_EQ(t, QThread::currentThread());
 }
 
 /// A window that takes the web client's calls on the GUI thread only.
