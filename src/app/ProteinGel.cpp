@@ -60,6 +60,14 @@ std::optional<QString> knownStyle(const QString& name)
     return std::nullopt;
 }
 
+// A window's own update() leaves its opaque children, the gels among them, as they are.
+void updateWholeWindow(QWidget& window)
+{
+    window.update();
+    for (QWidget* w : window.findChildren<QWidget*>())
+        w->update();
+}
+
 } // namespace
 
 ProteinGel::ProteinGel(QWidget* parent) : QMainWindow(parent)
@@ -316,7 +324,7 @@ void ProteinGel::setSave(const MOXSave& snapshot)
         }
     }
     gel_panel_->refresh();
-    update();
+    repaint();
     if (listener_)
         listener_->operationFinished(QStringLiteral("MOXIMPORT"));
 }
@@ -430,7 +438,7 @@ void ProteinGel::setColoring(bool& flag, bool b, const std::function<void(bool)>
     colorbar_->setVisible(signalcolorbarvisible_ || membranecolorbarvisible_ ||
                           caicolorbarvisible_);
     gel_panel_->refresh();
-    update();
+    repaint();
 }
 
 void ProteinGel::setSignalColorBarEnabled(bool b)
@@ -547,6 +555,14 @@ void ProteinGel::Dialog_Menu_actionPerformed(DialogMenu* entry)
     w->show();
     w->raise();
     w->activateWindow();
+}
+
+void ProteinGel::repaint()
+{
+    updateWholeWindow(*this);
+    // the experimental gel lays the simulated one over its image
+    if (expgelframe_ && expgelframe_->isVisible())
+        updateWholeWindow(*expgelframe_);
 }
 
 std::shared_ptr<ProgressMonitor> ProteinGel::getProgressMonitor()

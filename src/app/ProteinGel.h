@@ -123,6 +123,9 @@ public:
     void newGroup(const QString& name, const QList<ProteinPtr>& proteins) override;
     /// Asks "Please enter a group name:"; Cancel makes no group.
     void newGroup(QWidget* parent, const QList<ProteinPtr>& proteins) override;
+    /// Repaints this window and the experimental gel while it is open (both later, from the
+    /// event loop).
+    void repaint();
     /// A new progress monitor over this window, range 0 to 100.
     [[nodiscard]] std::shared_ptr<ProgressMonitor> getProgressMonitor();
     /// Quits after the questions, writing "mox.conf" on the way.

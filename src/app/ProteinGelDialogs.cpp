@@ -11,6 +11,7 @@
 #include "expgel/ArrayDataImportDialog.h"
 #include "expgel/ArrayDataPanel.h"
 #include "gui/PrintableGelPanel.h"
+#include "gui/Prompter.h"
 
 #include <QScreen>
 
@@ -91,9 +92,13 @@ void ProteinGel::Menu_Codon_actionPerformed()
 void ProteinGel::Menu_Array_actionPerformed()
 {
     // made once and kept, so that the pasted tables are there at the next opening
-    if (!arrayDialog_)
+    if (!arrayDialog_) {
+        prompter().message(
+            this, QStringLiteral("<html><b>Attention:</b> This feature is in beta stage !</html>"),
+            QStringLiteral("Message"), Prompter::Kind::Information);
         arrayDialog_ = new ArrayDataImportDialog(*this, QStringLiteral("Array-Data Import"), true);
-    arrayDialog_->exec();
+    }
+    addDialog(arrayDialog_);
 }
 
 } // namespace spotrix

@@ -152,6 +152,35 @@ TEST_F(ArrayDataCommand, OpensTheOneKeptImportDialogWithItsTables)
     EXPECT_EQ(second->experimentModel(1)->item(0, 0)->text(), "b0002");
 }
 
+// The first opening warns that the feature is new; the dialog then appears centred on the
+// screen, wherever the main window is.
+TEST_F(ArrayDataCommand, BetaNoticeComesOnceBeforeTheCentredDialog)
+{
+    window->move(300, 150);
+    const QPoint centre = ProteinGel::center();
+    for (int opening = 0; opening < 2; ++opening) {
+        int noticesBefore = -1;
+        QPoint at;
+        QPoint expected;
+        QTimer::singleShot(0, qApp, [&] {
+            noticesBefore = prompter.count("message");
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                at = w->pos();
+                expected = QPoint(centre.x() - w->width() / 2, centre.y() - w->height() / 2);
+                w->close();
+            }
+        });
+        window->action("Menu_Array")->trigger();
+        EXPECT_EQ(noticesBefore, 1) << opening;
+        EXPECT_EQ(at, expected) << opening;
+    }
+    ASSERT_EQ(prompter.calls.size(), 1);
+    EXPECT_EQ(prompter.calls[0].text,
+              "<html><b>Attention:</b> This feature is in beta stage !</html>");
+    EXPECT_EQ(prompter.calls[0].title, "Message");
+    EXPECT_EQ(prompter.calls[0].kind, Prompter::Kind::Information);
+}
+
 TEST_F(ArrayDataCommand, ProteinSettingsCarryTheArrayDataTab)
 {
     window->action("Menu_Protein_Settings")->trigger();

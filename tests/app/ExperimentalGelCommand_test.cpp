@@ -100,6 +100,31 @@ TEST_F(ExperimentalGelCommand, OpensTheChosenImageTitledWithItsName)
     EXPECT_EQ(prompter.count("open"), 1);
 }
 
+// Counts the paint events of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(ExperimentalGelCommand, RepaintingTheMainWindowRepaintsTheOpenExperimentalGel)
+{
+    importProteome();
+    window->show();
+    runMatching(imagePath);
+    expGelFrame* frame = window->experimentalGel();
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    frame->getExpGelPanel()->installEventFilter(&counter);
+    window->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&counter] { return counter.paints > 0; }, 5000));
+}
+
 TEST_F(ExperimentalGelCommand, UnreadableOrCancelledImageOpensNothing)
 {
     importProteome();
