@@ -3,6 +3,7 @@
 #include "dialogs/ProteinSettingsMaster.h"
 #include "gui/ColorBar.h"
 #include "gui/Prompter.h"
+#include "model/CombiList.h"
 #include "model/Console.h"
 
 #include <QCheckBox>
@@ -16,9 +17,12 @@ namespace spotrix {
 
 MarkingTab::MarkingTab(ProteinSettingsMaster* m, const QString& hideText, int colors) : master(m)
 {
-    if (master)
-        proteins = master->getAllProteins();
     buildOperations(hideText, colors);
+}
+
+QList<ProteinPtr> MarkingTab::allProteins() const
+{
+    return master ? master->getAllProteins().proteins() : QList<ProteinPtr>();
 }
 
 void MarkingTab::buildOperations(const QString& hideText, int colors)

@@ -2,7 +2,6 @@
 
 #include "dialogs/DialogElement.h"
 #include "gel/ColorMap.h"
-#include "model/CombiList.h"
 #include "model/Protein.h"
 
 #include <QColor>
@@ -50,6 +49,9 @@ public:
 protected:
     MarkingTab(ProteinSettingsMaster* master, const QString& hideText, int colors);
 
+    /// Every protein of the main window as it holds them now (after any import, New or Load
+    /// since the tab was made); none without a main window.
+    [[nodiscard]] QList<ProteinPtr> allProteins() const;
     /// Undoes the previous operation and fills mProteins with the proteins this tab marks.
     virtual void markProteins() = 0;
     /// Switches the main window's colour bar belonging to this tab.
@@ -70,7 +72,6 @@ protected:
     void exclusive(QCheckBox* selected);
 
     ProteinSettingsMaster* master;
-    CombiList proteins;
     QList<ProteinPtr> mProteins;
     bool isPhided = false;
     QLineEdit* color_string = nullptr;

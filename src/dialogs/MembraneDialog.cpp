@@ -67,7 +67,7 @@ void MembraneDialog::showSwatchColor()
 void MembraneDialog::maxTMHelices()
 {
     int most = 0;
-    for (const ProteinPtr& p : proteins.proteins())
+    for (const ProteinPtr& p : allProteins())
         most = std::max(most, int(p->getTMhelices()));
     max_tmhelices = most;
 }
@@ -91,7 +91,7 @@ void MembraneDialog::getMembraneProteins()
     mProteins.clear();
     isPhided = false;
     const int required = getMinHelices();
-    for (const ProteinPtr& p : proteins.proteins())
+    for (const ProteinPtr& p : allProteins())
         if (p->getTMhelices() >= required)
             mProteins.append(p);
 }

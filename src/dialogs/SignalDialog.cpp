@@ -49,7 +49,7 @@ SignalDialog::SignalDialog(ProteinSettingsMaster* m)
 
     if (master && master->isSignalFunctionsActive())
         range_box_->setChecked(true);
-    for (const ProteinPtr& p : proteins.proteins())
+    for (const ProteinPtr& p : allProteins())
         if (p->isCleaved()) {
             button_recalculate->setChecked(true);
             break;
@@ -71,13 +71,13 @@ void SignalDialog::setButtonsEnabled(bool enabled)
 void SignalDialog::getSignalProteins()
 {
     if (isPhided && !mProteins.isEmpty())
-        for (const ProteinPtr& p : proteins.proteins())
+        for (const ProteinPtr& p : allProteins())
             p->setUseCleavedIEPWW(false);
     for (const ProteinPtr& p : mProteins)
         p->setVisible(true);
     mProteins.clear();
     isPhided = false;
-    for (const ProteinPtr& p : proteins.proteins())
+    for (const ProteinPtr& p : allProteins())
         if (p->getCleavageProbability() >= getMinHelices())
             mProteins.append(p);
 }

@@ -6,6 +6,7 @@
 #include "dialogs/CreateGroupDialog.h"
 #include "dialogs/Export_Dialog.h"
 #include "dialogs/LookAndFeelDialog.h"
+#include "dialogs/MarkingTab.h"
 #include "dialogs/ProteinInfoDialog.h"
 #include "dialogs/ProteinSettingDialog.h"
 #include "dialogs/Settings_Dialog.h"
@@ -17,9 +18,11 @@
 #include "io/ProteinImport.h"
 #include "model/IEPMWCalculator.h"
 #include "model/ProteinGroup.h"
+#include "model/ProteinGroupElement.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImageReader>
@@ -226,6 +229,122 @@ TEST_P(GroupCommand, MakesAGroupOfTheSelectionUnderTheEnteredName)
 
 INSTANTIATE_TEST_SUITE_P(Commands, GroupCommand,
                          testing::Values("Menu_group", "Context_group", "button_group"));
+
+// ---- the Membrane and Signal tabs act on the proteins the main window holds when they act
+
+struct MarkingCase {
+    const char* id;
+    const char* action;
+    const char* groupButton;
+};
+
+void PrintTo(const MarkingCase& c, std::ostream* os)
+{
+    *os << c.id;
+}
+
+class MarkingTabCommand : public MainWindowDialogs,
+                          public testing::WithParamInterface<MarkingCase> {
+protected:
+    // Proteins that both tabs mark: three membrane helices and a likely signal peptide.
+    static QList<ProteinPtr> markable(const QString& prefix)
+    {
+        QList<ProteinPtr> out;
+        for (int i = 0; i < 2; ++i) {
+            ProteinPtr p = test::protein(prefix + QString::number(i), 6.0f + i, 40000.0f);
+            p->setAAsequence(QStringLiteral("mkkllpaaaglllaaqpamadeklrrgsstv"));
+            p->setCleavagePosition(20, 0.9f);
+            p->setTMhelices(3);
+            p->recalculate();
+            out << p;
+        }
+        return out;
+    }
+    void importList(const QList<ProteinPtr>& proteins)
+    {
+        ListSource source;
+        source.list = proteins;
+        window->fireImport(source);
+    }
+    // Runs the tab's command; the kept dialog comes up on that tab.
+    ProteinSettingDialog* openTab()
+    {
+        window->action(QString::fromLatin1(GetParam().action))->trigger();
+        return openWindow<ProteinSettingDialog>();
+    }
+    static QStringList names(const QList<ProteinPtr>& proteins)
+    {
+        QStringList out;
+        for (const ProteinPtr& p : proteins)
+            out << p->getShortName();
+        return out;
+    }
+    static QPushButton* button(QWidget* in, const QString& text)
+    {
+        for (QPushButton* b : in->findChildren<QPushButton*>())
+            if (b->text() == text && b->isVisible())
+                return b;
+        return nullptr;
+    }
+};
+
+TEST_P(MarkingTabCommand, ActsOnProteinsImportedAfterTheDialogWasMade)
+{
+    ProteinSettingDialog* dialog = openTab();
+    ASSERT_NE(dialog, nullptr);
+    dialog->hide();
+    const QList<ProteinPtr> late = markable(QStringLiteral("late"));
+    importList(late);
+
+    ASSERT_EQ(openTab(), dialog);
+    auto* tab = qobject_cast<MarkingTab*>(dialog->tabs()->currentWidget());
+    ASSERT_NE(tab, nullptr);
+    tab->hideBox()->setChecked(true);
+    QPushButton* apply = button(dialog, QStringLiteral("Apply"));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(names(tab->getMarkedProteins()), names(late));
+    for (const ProteinPtr& p : late) {
+        EXPECT_FALSE(p->isVisible()) << p->getShortName().toStdString();
+        EXPECT_FALSE(window->getVisibleProteins().proteins().contains(p));
+    }
+    EXPECT_EQ(window->getVisibleProteins().size(), 3);
+    dialog->close();
+}
+
+TEST_P(MarkingTabCommand, GroupAfterANewProjectHoldsOnlyItsProteins)
+{
+    importList(markable(QStringLiteral("early")));
+    ProteinSettingDialog* dialog = openTab();
+    ASSERT_NE(dialog, nullptr);
+    dialog->hide();
+    prompter.answers.push_back(QMessageBox::Yes);
+    window->action(QStringLiteral("button_new"))->trigger();
+    ASSERT_EQ(window->getAllProteins().size(), 0);
+    const QList<ProteinPtr> late = markable(QStringLiteral("late"));
+    importList(late);
+
+    ASSERT_EQ(openTab(), dialog);
+    prompter.inputs.push_back(QStringLiteral("marked"));
+    QPushButton* group = button(dialog, QString::fromLatin1(GetParam().groupButton));
+    ASSERT_NE(group, nullptr);
+    QTest::mouseClick(group, Qt::LeftButton);
+    ProteinGroupElementPtr made;
+    for (const ProteinGroupElementPtr& g : window->getGroups().groups())
+        if (g->getGroupName() == "marked")
+            made = g;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(names(made->proteins()), names(late));
+    EXPECT_EQ(window->getAllProteins().proteins(), late)
+        << names(window->getAllProteins().proteins()).join(u' ').toStdString();
+    dialog->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, MarkingTabCommand,
+    testing::Values(MarkingCase{"membrane", "Menu_Tools_Membrane", "New Group"},
+                    MarkingCase{"signal", "Menu_Tools_Signal", "Create Group"}),
+    [](const testing::TestParamInfo<MarkingCase>& i) { return std::string(i.param.id); });
 
 // ---- the roads through the windows
 
