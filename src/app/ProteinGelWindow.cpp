@@ -50,7 +50,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -677,8 +676,7 @@ void ProteinGel::jMenuItem1_actionPerformed()
 void ProteinGel::button_print_actionPerformed()
 {
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!prompter().choosePrinter(this, printer))
         return;
     try {
         gel_panel_->printTo(printer);

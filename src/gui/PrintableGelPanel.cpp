@@ -4,6 +4,7 @@
 #include "gui/ColorBar.h"
 #include "gui/gel.h"
 #include "model/CombiList.h"
+#include "model/Errors.h"
 #include "model/NumberText.h"
 #include "model/simpleMaster.h"
 
@@ -233,9 +234,14 @@ void PrintableGelPanel::printTo(QPrinter& printer)
     const QPageLayout pf = getPageFormat(0);
     printer.setPageLayout(pf);
     printer.setFullPage(true);
-    QPainter g(&printer);
-    if (!g.isActive())
-        return;
+    QPainter g;
+    if (!g.begin(&printer)) {
+        const QString file = printer.outputFileName();
+        throw IoError(
+            file.isEmpty()
+                ? ("the printer " + printer.printerName() + " did not take the job").toStdString()
+                : ("cannot write " + file).toStdString());
+    }
     // the page is laid out in points; fonts are sized in pixels of that space
     const double dotsPerPoint = printer.resolution() / 72.0;
     g.scale(dotsPerPoint, dotsPerPoint);

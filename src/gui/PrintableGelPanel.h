@@ -46,6 +46,7 @@ public:
     };
     [[nodiscard]] Summary pageSummary() const;
     /// Prints the one page on printer with the layout of page 0.
+    /// @throws IoError when the printer (or the file it prints to) does not take the job.
     void printTo(QPrinter& printer);
     /// The colour legend shown beside the panel; while it is visible, the page shows it to
     /// the right of the panel at the panel's scale. Not owned.

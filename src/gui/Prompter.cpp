@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPrintDialog>
 
 namespace spotrix {
 
@@ -101,6 +102,12 @@ std::optional<QColor> QtPrompter::chooseColor(QWidget* parent, const QString& ti
     if (!c.isValid())
         return std::nullopt;
     return c;
+}
+
+bool QtPrompter::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 Prompter& prompter()

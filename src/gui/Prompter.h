@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace spotrix {
@@ -54,6 +55,9 @@ public:
     /// A colour chooser; nullopt when cancelled.
     [[nodiscard]] virtual std::optional<QColor> chooseColor(QWidget* parent, const QString& title,
                                                             const QColor& initial) = 0;
+
+    /// The print dialog, which sets up printer; true when the user confirms printing.
+    [[nodiscard]] virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
 };
 
 /// The standard dialogs of Qt.
@@ -73,6 +77,7 @@ public:
     QString chooseDirectory(QWidget* parent, const QString& title, const QString& dir) override;
     std::optional<QColor> chooseColor(QWidget* parent, const QString& title,
                                       const QColor& initial) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
 };
 
 /// The prompter in use: the one installed last, or a QtPrompter.

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
@@ -848,6 +850,44 @@ TEST_F(MainWindow, ClickAndToolTipNameTheShownSpotOnTop)
     QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier, beside);
     EXPECT_TRUE(window->selectedProteins().isEmpty());
 }
+
+class PrintCommand : public MainWindow, public testing::WithParamInterface<const char*> {
+protected:
+    void printTo(const QString& file)
+    {
+        prompter.printers.push_back([file](QPrinter& p) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(file);
+            return true;
+        });
+        window->action(QString::fromLatin1(GetParam()))->trigger();
+    }
+};
+
+TEST_P(PrintCommand, PrintsThePageOrSaysWhyItCannot)
+{
+    import({test::protein("a", 7.0f, 50000.0f)});
+    window->show();
+    window->action(QString::fromLatin1(GetParam()))->trigger(); // the print dialog cancelled
+    EXPECT_EQ(prompter.count("print"), 1);
+
+    const QString pdf = dir.filePath("gel.pdf");
+    printTo(pdf);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    EXPECT_EQ(prompter.count("message"), 0);
+
+    // a job the printer does not take is never reported as printed
+    const QString nowhere = dir.filePath("missing/gel.pdf");
+    printTo(nowhere);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.calls.last().text,
+              "An error occured during processing the print job:\ncannot write " + nowhere);
+    EXPECT_EQ(prompter.calls.last().title, "Printing Error");
+    EXPECT_EQ(prompter.calls.last().kind, Prompter::Kind::Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PrintCommand, testing::Values("Menu_Print", "button_print"));
 
 namespace {
 // Where the gel (its colour) and the ink below it lie on a printed letter page, 1 px a point.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace spotrix::test {
@@ -16,7 +17,7 @@ namespace spotrix::test {
 class FakePrompter final : public Prompter {
 public:
     struct Call {
-        QString what; // "message", "ask", "input", "open", "save", "dir", "color"
+        QString what; // "message", "ask", "input", "open", "save", "dir", "color", "print"
         QString text;
         QString title;
         Kind kind = Kind::Plain;
@@ -35,6 +36,8 @@ public:
     std::deque<std::optional<QString>> inputs;
     std::deque<QString> files;
     std::deque<std::optional<QColor>> colors;
+    /// Print dialogs: each sets the printer up and answers whether to print.
+    std::deque<std::function<bool(QPrinter&)>> printers;
     QList<Call> calls;
 
     int count(const QString& what) const
@@ -89,6 +92,12 @@ public:
     {
         calls.append({"color", {}, title, Kind::Plain, {}, {}, {}});
         return take(colors, std::optional<QColor>{});
+    }
+    bool choosePrinter(QWidget*, QPrinter& printer) override
+    {
+        calls.append({"print", {}, {}, Kind::Plain, {}, {}, {}});
+        const std::function<bool(QPrinter&)> setUp = take(printers, {});
+        return setUp && setUp(printer);
     }
 
 private:
