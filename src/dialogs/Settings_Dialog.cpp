@@ -3,6 +3,7 @@
 #include "dialogs/DesktopMaster.h"
 #include "dialogs/FieldNumbers.h"
 #include "dialogs/NetworkSettings.h"
+#include "gel/GelView.h"
 #include "gui/GelPanel.h"
 #include "gui/Prompter.h"
 #include "gui/gel.h"
@@ -215,23 +216,46 @@ void Settings_Dialog::applyLook(bool toParent)
     gel_->enableAntiAlias(antialias_->isChecked());
 }
 
-bool Settings_Dialog::applySize()
+std::optional<QSize> Settings_Dialog::typedSize() const
 {
     const auto x = parseFieldInt(gel_x_->text());
     const auto y = parseFieldInt(gel_y_->text());
     if (!x || !y)
-        return false;
-    QSize size(*x, *y);
+        return std::nullopt;
     if (unit_->currentText() == CmUnit) {
-        QScreen* s = screen();
+        const QScreen* s = screen();
         const int r = s ? numtext::round(s->logicalDotsPerInch()) : 96;
-        size = QSize(cmToPixels(*x, r), cmToPixels(*y, r));
+        return QSize(cmToPixels(*x, r), cmToPixels(*y, r));
     }
+    return QSize(*x, *y);
+}
+
+bool Settings_Dialog::sizeFits(QSize size)
+{
+    const auto fits = [](int side) { return side >= 1 && side <= GelView::MaxSidePx; };
+    if (fits(size.width()) && fits(size.height()))
+        return true;
+    const bool width = !fits(size.width());
+    const QString typed = (width ? gel_x_ : gel_y_)->text();
+    const int pixels = width ? size.width() : size.height();
+    const QString given = unit_->currentText() == CmUnit
+                              ? QStringLiteral("%1 cm (%2 pixels)").arg(typed).arg(pixels)
+                              : QStringLiteral("%1 pixels").arg(pixels);
+    prompter().message(this,
+                       QStringLiteral("Gel size: the %1 must be 1 to %2 pixels, not %3 !")
+                           .arg(width ? QStringLiteral("width") : QStringLiteral("height"))
+                           .arg(GelView::MaxSidePx)
+                           .arg(given),
+                       QStringLiteral("Gel Size"), Prompter::Kind::Error);
+    return false;
+}
+
+void Settings_Dialog::applySize(QSize size)
+{
     // the window's scroll area gives the panel at least this size and scrolls beyond it
     preferred_ = size;
     gel_->setMinimumSize(size);
     gel_->resize(size);
-    return true;
 }
 
 bool Settings_Dialog::applyCalibration()
@@ -289,8 +313,14 @@ void Settings_Dialog::relayout()
 
 void Settings_Dialog::OK_Button_actionPerformed()
 {
+    // a gel too large for memory is refused before anything changes
+    const std::optional<QSize> size = typedSize();
+    if (size && !sizeFits(*size))
+        return;
     applyLook(false);
-    if (!applySize() || !applyCalibration() || !applyProxy()) {
+    if (size)
+        applySize(*size);
+    if (!size || !applyCalibration() || !applyProxy()) {
         prompter().message(this, QStringLiteral("Please enter valid numbers !"),
                            QStringLiteral("Number-Format Error"), Prompter::Kind::Error);
         return;
@@ -304,8 +334,14 @@ void Settings_Dialog::OK_Button_actionPerformed()
 
 void Settings_Dialog::Apply_Button_actionPerformed()
 {
+    const std::optional<QSize> size = typedSize();
+    if (size && !sizeFits(*size))
+        return;
     applyLook(true);
-    if (!applySize() || !applyProxy() || !applyService())
+    if (!size)
+        return;
+    applySize(*size);
+    if (!applyProxy() || !applyService())
         return;
     relayout();
 }

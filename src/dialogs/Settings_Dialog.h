@@ -69,7 +69,11 @@ private:
     void jbInit();
     void showSwatch(QPushButton* button, const QColor& c);
     void applyLook(bool toParent);
-    bool applySize();
+    /// The size the fields ask for, in pixels; none when a field is not a number.
+    [[nodiscard]] std::optional<QSize> typedSize() const;
+    /// Whether the gel may have that size; tells the user why not.
+    bool sizeFits(QSize size);
+    void applySize(QSize size);
     bool applyCalibration();
     bool applyProxy();
     bool applyService();

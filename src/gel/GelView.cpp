@@ -39,7 +39,6 @@ PlacedValues placedValues(const Protein& p)
 
 constexpr int MaxSpriteSize = 256;
 constexpr qsizetype PrefetchDistance = 8;
-constexpr int MaxStoredGelSide = 16384;
 // keeps the ellipse's box inside the int range whatever the size factor gives
 constexpr int MaxSpotSize = 1 << 16;
 constexpr int MaxSprites = 4096;
@@ -168,7 +167,7 @@ void GelView::setGel(const GelSetting& s)
     spot_size_ = s.getSpotSize();
     if (const auto size = s.getSize()) {
         // sizes come from project and settings files: never allocate beyond a sane picture
-        setGelSize(size->boundedTo(QSize(MaxStoredGelSide, MaxStoredGelSide)));
+        setGelSize(size->boundedTo(QSize(MaxSidePx, MaxSidePx)));
     }
     correction = s.getCorrection();
     setGelColor(opaque(s.getGelColor()));

@@ -53,6 +53,9 @@ public:
     GelView& operator=(const GelView&) = delete;
 
     // ---- size (pixels) and limits
+    /// The largest side of a gel in pixels. A gel keeps two pictures of its size (the gel and
+    /// its rubber-band copy), 400 MB each at this size.
+    static constexpr int MaxSidePx = 10000;
     /// A widget overrides this with its own size.
     [[nodiscard]] virtual QSize gelSize() const { return size_; }
     [[nodiscard]] int gelWidth() const { return gelSize().width(); }

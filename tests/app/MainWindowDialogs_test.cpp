@@ -14,6 +14,7 @@
 #include "gui/CombiListSorter.h"
 #include "gui/FakePrompter.h"
 #include "gui/LookAndFeel.h"
+#include "gui/PrintableGelPanel.h"
 #include "gui/ProteinFixtures.h"
 #include "io/ProteinImport.h"
 #include "model/IEPMWCalculator.h"
@@ -229,6 +230,26 @@ TEST_P(GroupCommand, MakesAGroupOfTheSelectionUnderTheEnteredName)
 
 INSTANTIATE_TEST_SUITE_P(Commands, GroupCommand,
                          testing::Values("Menu_group", "Context_group", "button_group"));
+
+TEST_F(MainWindowDialogs, GelSettingsRefuseAGelTooLargeForMemory)
+{
+    const QSize before = window->gelPanel()->size();
+    QWidget* seen = triggerModal("Menu_Settings_Gel", [](QWidget* w) {
+        auto* d = qobject_cast<Settings_Dialog*>(w);
+        ASSERT_NE(d, nullptr);
+        d->gel_x()->setText(QStringLiteral("80000"));
+        d->gel_y()->setText(QStringLiteral("80000"));
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "OK")
+                b->click();
+        EXPECT_TRUE(d->isVisible()); // still open for a better size
+    });
+    ASSERT_NE(seen, nullptr);
+    ASSERT_EQ(prompter.count("message"), 1);
+    EXPECT_EQ(prompter.calls.last().text,
+              "Gel size: the width must be 1 to 10000 pixels, not 80000 pixels !");
+    EXPECT_EQ(window->gelPanel()->size(), before);
+}
 
 // ---- the Membrane and Signal tabs act on the proteins the main window holds when they act
 

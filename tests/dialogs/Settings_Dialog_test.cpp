@@ -181,6 +181,71 @@ TEST(Settings_Dialog, badNumbersStopOkWithAMessageAndApplySilently)
     }
 }
 
+struct OversizeCase {
+    const char* id;
+    int unit; // 0 pixel, 1 cm
+    const char* x;
+    const char* y;
+    const char* button;
+    const char* message; // nullptr: the size is taken
+};
+
+void PrintTo(const OversizeCase& c, std::ostream* os)
+{
+    *os << c.id;
+}
+
+class GelSize : public testing::TestWithParam<OversizeCase> {};
+
+// A size whose pictures would not fit in memory (or no gel at all) changes nothing.
+TEST_P(GelSize, BeyondTheBoundIsRefusedByNameAndNothingIsApplied)
+{
+    const OversizeCase& c = GetParam();
+    Fixture f;
+    FakePrompter prompts;
+    const QSize before = f.panel->size();
+    const bool smooth = f.panel->getAntiAliasStatus();
+    f.dialog->antialias()->setChecked(!smooth);
+    f.dialog->unit()->setCurrentIndex(c.unit);
+    f.dialog->gel_x()->setText(QString::fromLatin1(c.x));
+    f.dialog->gel_y()->setText(QString::fromLatin1(c.y));
+    QPushButton* button = nullptr;
+    for (QPushButton* b : f.dialog->findChildren<QPushButton*>())
+        if (b->text() == QString::fromLatin1(c.button))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    button->click();
+    if (!c.message) {
+        EXPECT_TRUE(prompts.calls.isEmpty());
+        EXPECT_EQ(f.panel->size(), QSize(10000, 10000));
+        return;
+    }
+    ASSERT_EQ(prompts.calls.size(), 1);
+    EXPECT_EQ(prompts.calls[0].text, QString::fromLatin1(c.message));
+    EXPECT_EQ(prompts.calls[0].title, "Gel Size");
+    EXPECT_EQ(prompts.calls[0].kind, Prompter::Kind::Error);
+    EXPECT_EQ(f.panel->size(), before);
+    EXPECT_FALSE(f.dialog->preferredPanelSize().has_value());
+    EXPECT_EQ(f.panel->getAntiAliasStatus(), smooth);
+    EXPECT_EQ(f.master.proxyCalls, 0);
+    EXPECT_NE(f.dialog->result(), QDialog::Accepted);
+}
+
+// offscreen screens report 96 dpi: 300 cm are 11339 pixels
+INSTANTIATE_TEST_SUITE_P(
+    Settings_Dialog, GelSize,
+    testing::Values(
+        OversizeCase{"typo_width", 0, "80000", "600", "OK",
+                     "Gel size: the width must be 1 to 10000 pixels, not 80000 pixels !"},
+        OversizeCase{"typo_height_apply", 0, "800", "10001", "Apply",
+                     "Gel size: the height must be 1 to 10000 pixels, not 10001 pixels !"},
+        OversizeCase{"centimetres", 1, "300", "5", "OK",
+                     "Gel size: the width must be 1 to 10000 pixels, not 300 cm (11339 pixels) !"},
+        OversizeCase{"no_height", 0, "800", "0", "OK",
+                     "Gel size: the height must be 1 to 10000 pixels, not 0 pixels !"},
+        OversizeCase{"largest", 0, "10000", "10000", "OK", nullptr}),
+    [](const testing::TestParamInfo<OversizeCase>& i) { return std::string(i.param.id); });
+
 TEST(Settings_Dialog, proxyPageReadsAndSetsTheMastersProxy)
 {
     Fixture f;

@@ -448,7 +448,7 @@ TEST_F(GelPixels, HostileStoredSettingsStayPaintable)
     s.setMaxColors(2000000000);
     s.setSpotSize(2000000000);
     gel.setGel(s);
-    EXPECT_LE(gel.gelWidth(), 16384);
+    EXPECT_LE(gel.gelWidth(), GelView::MaxSidePx);
     EXPECT_FALSE(gel.getMembraneColorMap().has_value());
     gel.setGelSize(QSize(60, 40));
     master.add(8.5f, 24494.897f);
