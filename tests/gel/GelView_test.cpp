@@ -408,6 +408,45 @@ INSTANTIATE_TEST_SUITE_P(
                     "<html><font face=\"sansserif\">x&lt;y<br>a &lt;b&gt;bold&lt;/b&gt; &amp; name"
                     "</font></html>"}));
 
+struct ReachCase {
+    const char* id;
+    int spotSize;
+    QPoint offset; // from the spot's centre
+    bool picked;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os)
+{
+    *os << c.id;
+}
+
+class GelPick : public GelPixels, public testing::WithParamInterface<ReachCase> {};
+
+// Clicks and tool tips reach a spot a pixel beyond its edge, and never less than 3 pixels from
+// its centre however small it is drawn; a hidden spot on top of it is never picked.
+TEST_P(GelPick, ReachesTheShownSpotAtThePointer)
+{
+    const ReachCase& c = GetParam();
+    gel.setSpotSize(c.spotSize);
+    const ProteinPtr shown = master.add(8.5f, 24494.897f, QStringLiteral("shown"));
+    master.add(8.5f, 24494.897f, QStringLiteral("hidden"))->setVisible(false);
+    EXPECT_EQ(gel.proteinAt(at(shown) + c.offset), c.picked ? shown : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(GelView, GelPick,
+                         testing::Values(ReachCase{"dot_right_3", 1, {3, 0}, true},
+                                         ReachCase{"dot_diagonal", 1, {2, 2}, true},
+                                         ReachCase{"dot_up_3", 1, {0, -3}, true},
+                                         ReachCase{"dot_right_4", 1, {4, 0}, false},
+                                         ReachCase{"dot_beyond_3", 1, {3, 1}, false},
+                                         ReachCase{"spot_edge", 10, {6, 0}, true},
+                                         ReachCase{"spot_diagonal", 10, {4, 4}, true},
+                                         ReachCase{"spot_beyond", 10, {5, 4}, false},
+                                         ReachCase{"spot_right_7", 10, {7, 0}, false}),
+                         [](const testing::TestParamInfo<ReachCase>& i) {
+                             return std::string(i.param.id);
+                         });
+
 TEST_F(GelPixels, ToolTipOverEmptyGelPointsToTheContextMenu)
 {
     master.add(8.5f, 24494.897f);
