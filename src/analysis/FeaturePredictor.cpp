@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace spotrix {
@@ -29,6 +30,7 @@ const QString MatrixErrorText = QStringLiteral(
 const QString HelixErrorText = QStringLiteral(
     "Error opening HiddenMarkovModell for transmembrane helices prediction !\n Prediction of "
     "transmembrane helices is not possible !");
+const QString RunErrorText = QStringLiteral("Prediction of protein features failed:\n");
 const QString ErrorTitle = QStringLiteral("Error");
 
 } // namespace
@@ -249,14 +251,24 @@ void FeaturePredictor::predictPosition()
 void FeaturePredictor::run()
 {
     runGuarded(QStringLiteral("Prediction"), [this] {
+        // Whatever stops the steps, the acceptor hears of it: a dialog that waits for the
+        // list must learn that none is coming.
+        std::optional<QString> failure;
         try {
             if (sppgroup_ == GRAMP || sppgroup_ == GRAMN || sppgroup_ == EUKARYA)
                 predictSignalpeptides();
             if (TMHprediction_)
                 predictTMHelices();
             predictPosition();
-        } catch (const IoError& e) {
-            consoleLine(QString::fromUtf8(e.what()));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        } catch (...) {
+            failure = QStringLiteral("unknown failure");
+        }
+        if (failure) {
+            consoleLine(QStringLiteral("Prediction: ") + *failure);
+            if (acceptor_)
+                acceptor_->showError(RunErrorText + *failure, ErrorTitle);
             return;
         }
         if (acceptor_)

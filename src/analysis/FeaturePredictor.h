@@ -27,7 +27,9 @@ class WorkerThread;
 ///   predictTMHelices() and predictPosition() itself; without an acceptor a model that cannot be
 ///   read is thrown as IoError ("Error loading matrices !", "Error loading hmm !");
 /// - thread mode: start() runs the three steps on a worker thread at the lowest priority and
-///   hands the finished list to the acceptor; failures go to the acceptor's error box.
+///   hands the finished list to the acceptor; failures go to the acceptor's error box, and a
+///   run that cannot finish ends with that box instead of the list, so the acceptor always
+///   hears of the end.
 ///
 /// Models are read once per driver, from the embedded resources or from setMatrices()'s
 /// directory, with the strict model-file readers. The helix step spreads the proteins over
@@ -74,8 +76,10 @@ public:
     [[nodiscard]] std::optional<QString> getMatrices() const { return matrices_; }
 
     /// The thread body: the signal-peptide step (groups 0 to 2 only), the helix step when
-    /// switched on, the position step, then the hand-over of the list to the acceptor. A model
-    /// error ends the body before the hand-over with a console line.
+    /// switched on, the position step, then the hand-over of the list to the acceptor. Any
+    /// failure of a step ends the body with a console line and, in place of the hand-over,
+    /// the acceptor's error box ("Prediction of protein features failed:" and the reason).
+    /// Never throws.
     void run();
     /// Runs run() on a worker thread at the lowest priority.
     void start();

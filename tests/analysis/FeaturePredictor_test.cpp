@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace spotrix;
@@ -324,4 +326,51 @@ TEST(FeaturePredictor, ABadStoredCleavagePositionFailsOnlyItsProtein)
     fp.predictPosition();
     EXPECT_GT(list[1]->getMass(), 0.0f);
     EXPECT_GT(list[1]->getIEP(), 0.0f);
+}
+
+namespace {
+
+// A bar that fails when a step shows its text, as a display that has gone might.
+template <class Failure> class FailingBar final : public ProgressBar {
+public:
+    explicit FailingBar(Failure failure) : failure_(std::move(failure)) {}
+    void setMaximum(int) override {}
+    void setValue(int) override {}
+    [[nodiscard]] int getValue() const override { return 0; }
+    void setString(const QString&) override { throw failure_; }
+    void setIndeterminate(bool) override {}
+
+private:
+    Failure failure_;
+};
+
+template <class Failure>
+void expectFailureEndsTheRunWithAMessage(Failure failure, const char* reason)
+{
+    QList<ProteinPtr> list{protein(Hydrophobic)};
+    RecordingAcceptor acceptor;
+    FailingBar<Failure> bar(std::move(failure));
+    FeaturePredictor fp(list, &acceptor, &bar);
+    fp.setTMHprediction(false);
+    testing::internal::CaptureStderr();
+    fp.start();
+    fp.wait();
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(acceptor.handed.empty()) << reason;
+    ASSERT_EQ(acceptor.errors.size(), 1u) << reason;
+    EXPECT_EQ(acceptor.errors[0].first, QStringLiteral("Prediction of protein features failed:\n") +
+                                            QString::fromUtf8(reason));
+    EXPECT_EQ(acceptor.errors[0].second, u"Error"_qs);
+    EXPECT_NE(console.find(std::string("Prediction: ") + reason), std::string::npos) << console;
+}
+
+} // namespace
+
+// In thread mode a waiting dialog learns of every failure, not only of a model file it could
+// not read: the run ends with the error box in place of the list.
+TEST(FeaturePredictor, AnyFailureOnTheThreadEndsTheRunWithItsMessage)
+{
+    expectFailureEndsTheRunWithAMessage(std::runtime_error("display gone"), "display gone");
+    expectFailureEndsTheRunWithAMessage(IoError("disk gone"), "disk gone");
+    expectFailureEndsTheRunWithAMessage(42, "unknown failure");
 }
