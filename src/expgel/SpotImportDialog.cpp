@@ -120,8 +120,9 @@ void SpotImportDialog::jButton1_actionPerformed()
                                         IdField::Name}))
                 continue;
             spots.append(Spot{*x, *y, p});
-            if (!landmarks_.contains(p))
-                landmarks_.add(p);
+            // one membership per spot, as a spot placed with the mouse gives: deleting one of
+            // a protein's spots then leaves it in the group for the others
+            landmarks_.add(p);
             ++hits;
         }
         if (hits > 1)

@@ -104,13 +104,14 @@ TEST(SpotImportDialog, OneIdNamingTwoProteinsGivesEachASpotAndIsReported)
     EXPECT_NE(err.find("Manny hits for:2\tB3339/ompa"), std::string::npos) << err;
 }
 
-TEST(SpotImportDialog, ProteinAlreadyInTheGroupIsNotAddedTwice)
+TEST(SpotImportDialog, EverySpotOfAProteinGivesItOneMembership)
 {
     Fixture f;
+    f.landmarks.add(f.all.get(0)); // DnaK already has a spot placed with the mouse
     f.paste({{"b0014", "1", "2"}, {"DnaK again", "3", "4"}});
     (void)f.importAndCaptureConsole();
     EXPECT_EQ(f.bean.getLandmarks().size(), 2);
-    EXPECT_EQ(f.landmarks.size(), 1);
+    EXPECT_EQ(f.landmarks.size(), 3);
 }
 
 TEST(SpotImportDialog, BadCoordinateStopsAtItsRowKeepsEarlierSpotsAndSaysSo)
