@@ -88,9 +88,10 @@ void RegressionBean::finishRun(RegressionRunOutcome outcome)
     lastStatus_ = outcome.status;
     lastMessage_ = outcome.message;
     const bool ok = outcome.status == RegressionRunStatus::Done;
-    if (ok)
-        data_ = std::move(outcome.data);
-    else
+    // a failed run brings its state with the fit cleared: the overlay, the read-outs and the
+    // identification then show no curve rather than one fitted to landmarks that have gone
+    data_ = std::move(outcome.data);
+    if (!ok)
         consoleLine(outcome.message);
     emit runFinished(ok);
     if (pending_ && !worker_) {

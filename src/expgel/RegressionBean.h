@@ -25,9 +25,9 @@ class WorkerThread;
 /// thread, computes on a worker at the lowest priority and applies the result back on the GUI
 /// thread. One run at a time: a request during a run is remembered (the latest settings win)
 /// and one more run follows when the current one ends. A run that fails (too few landmarks,
-/// a singular fit, non-finite values) writes its reason as a console line and changes nothing:
-/// the previous curves stay. The make... operations compute on the bean directly, on the
-/// calling thread, and throw what RegressionData throws.
+/// a singular fit, non-finite values) writes its reason as a console line and clears the
+/// curves: both flags false, no coefficients, not-a-number correlations. The make... operations
+/// compute on the bean directly, on the calling thread, and throw what RegressionData throws.
 ///
 /// GUI thread only. The destructor waits for a run in progress.
 class RegressionBean : public QObject {
@@ -169,8 +169,8 @@ signals:
     void runStarted();
     /// The step a run has begun, in the words of the progress display.
     void runProgress(const QString& text);
-    /// A run has ended; on success its curves are in place. When a rerun was pending it
-    /// starts right after this signal.
+    /// A run has ended; on success its curves are in place, otherwise there are none. When a
+    /// rerun was pending it starts right after this signal.
     void runFinished(bool succeeded);
 
 private:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 namespace spotrix {
@@ -174,6 +175,21 @@ void RegressionData::clear()
     }
 }
 
+void RegressionData::clearFit()
+{
+    clear();
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    for (RegressionAxis* axis : {&pi, &mw}) {
+        axis->lineY.assign(axis->lineY.size(), NaN);
+        for (std::vector<double>* band :
+             {&axis->confUp, &axis->confLo, &axis->predUp, &axis->predLo})
+            band->clear();
+        axis->confUpValue = axis->confLoValue = axis->predUpValue = axis->predLoValue = NaN;
+        axis->correlation = NaN;
+        axis->regression = false;
+    }
+}
+
 RegressionRunOutcome computeRegression(RegressionData input,
                                        const std::function<void(const QString&)>& stage) noexcept
 {
@@ -204,6 +220,11 @@ RegressionRunOutcome computeRegression(RegressionData input,
     } catch (...) {
         out.status = RegressionRunStatus::Failed;
         out.message = QStringLiteral("regression failed");
+    }
+    if (out.status != RegressionRunStatus::Done) {
+        // a curve that no longer matches the landmarks must not stay behind
+        input.clearFit();
+        out.data = std::move(input);
     }
     return out;
 }

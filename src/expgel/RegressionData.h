@@ -87,6 +87,11 @@ public:
     void makeConfPredSpotValues(double pI, double mw);
     /// Empties the coefficient and landmark arrays of both sides; the flags stay.
     void clear();
+    /// Forgets the fit of both sides, as after a run that could not make one: what clear()
+    /// empties, the fitted values of the sampled curves and the bands; both flags false; the
+    /// correlations and the bounds at one protein not-a-number. The model choices, the plot
+    /// ranges and the landmark names stay.
+    void clearFit();
 };
 
 /// The choices a regression run reads from the regression tab.
@@ -100,7 +105,8 @@ struct RegressionSettings {
 
 enum class RegressionRunStatus { Done, NotEnoughValues, Failed };
 
-/// What a run gives back: on Done the new state, otherwise the reason (the console text).
+/// What a run gives back: the new state (on a failure with its fit cleared, see clearFit)
+/// and, unless Done, the reason (the console text).
 struct RegressionRunOutcome {
     RegressionRunStatus status = RegressionRunStatus::Failed;
     RegressionData data;
@@ -110,9 +116,10 @@ struct RegressionRunOutcome {
 /// The computing part of a regression run on a state whose settings and landmarks are in
 /// place: both fits, the sampled curves, the bands and the correlations. A fit whose
 /// coefficients or fitted landmark positions are not finite numbers fails the run, as does any
-/// exception of the library. stage, when given, is told the name of each step as it begins
-/// ("pI - regression...", "Mw - regression...", "further calculation..."), on the calling
-/// thread. Never throws; safe from any thread.
+/// exception of the library; a failed run gives the input with its settings and landmark
+/// values in place and its fit cleared. stage, when given, is told the name of each step as it
+/// begins ("pI - regression...", "Mw - regression...", "further calculation..."), on the
+/// calling thread. Never throws; safe from any thread.
 [[nodiscard]] RegressionRunOutcome
 computeRegression(RegressionData input,
                   const std::function<void(const QString&)>& stage = {}) noexcept;

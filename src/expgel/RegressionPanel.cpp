@@ -273,14 +273,20 @@ void RegressionPanel::runProgress(const QString& text)
 
 void RegressionPanel::runEnded(bool succeeded)
 {
+    // after a run that could not fit, the correlations are not-a-number and no chart is shown:
+    // nothing may suggest a fit to landmarks that have changed
+    statusbar_.setCorrelations(format(bean_.getPiCorrelation(), QStringLiteral("0.0000")) +
+                               QStringLiteral(" / ") +
+                               format(bean_.getMwCorrelation(), QStringLiteral("0.0000")));
     if (succeeded) {
-        statusbar_.setCorrelations(format(bean_.getPiCorrelation(), QStringLiteral("0.0000")) +
-                                   QStringLiteral(" / ") +
-                                   format(bean_.getMwCorrelation(), QStringLiteral("0.0000")));
         spot_names_ = bean_.getLandmarkNames();
         label_generator_.setLabels(spot_names_);
         drawCharts();
         showChart(chosenChart());
+    } else {
+        spot_names_.clear();
+        label_generator_.setLabels(spot_names_);
+        chartCell_->setCurrentWidget(noChartLabel_);
     }
     setButtonsEnabled(true);
     statusbar_.clear();

@@ -33,8 +33,9 @@ struct RegressionSettings;
 /// the window's RegressionBean, and the four charts of the last successful run (pI and MW
 /// regression with their fitted curve and bands, pI and MW correlation of measured and fitted
 /// image positions). While a run works the status bar shows its progress and the buttons are
-/// disabled; they come back when the run ends, whether it succeeded or not. A failed run
-/// leaves the charts of the previous one. GUI thread only.
+/// disabled; they come back when the run ends, whether it succeeded or not. A run that
+/// cannot fit shows no chart ("no regression finished") and not-a-number correlations. GUI
+/// thread only.
 class RegressionPanel : public QWidget {
     Q_OBJECT
 public:

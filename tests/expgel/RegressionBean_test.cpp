@@ -123,16 +123,16 @@ struct FailingRunCase {
 
 class RegressionBeanFailingRun : public testing::TestWithParam<FailingRunCase> {};
 
-// A run that cannot fit leaves the curves of the previous run in place, reports the reason on
-// the console and still ends (so the controls come back).
-TEST_P(RegressionBeanFailingRun, KeepsThePreviousCurvesAndReportsTheReason)
+// A run that cannot fit clears the curves of the previous run, reports the reason on the
+// console and still ends (so the controls come back).
+TEST_P(RegressionBeanFailingRun, ClearsThePreviousCurvesAndReportsTheReason)
 {
     const FailingRunCase& c = GetParam();
     RegressionBean bean;
     setPlotRanges(bean);
     bean.setLandmarks(threeLandmarks());
     ASSERT_TRUE(runAndWait(bean, defaults()));
-    const RegressionData before = bean.data();
+    ASSERT_TRUE(bean.piRegression() && bean.mwRegression());
 
     QList<Spot> spots = threeLandmarks().mid(0, c.landmarks);
     if (QString(c.id) == "nonFinite")
@@ -149,12 +149,19 @@ TEST_P(RegressionBeanFailingRun, KeepsThePreviousCurvesAndReportsTheReason)
     EXPECT_NE(err.find(c.console), std::string::npos) << err;
     EXPECT_NE(bean.lastRunStatus(), RegressionRunStatus::Done);
     EXPECT_FALSE(bean.isRunning());
-    EXPECT_TRUE(bean.piRegression());
-    EXPECT_EQ(bean.getPiMethod(), "linear");
-    EXPECT_EQ(bean.getPiCoefficients(), before.pi.coeff);
-    EXPECT_EQ(bean.getMwRegressionLineY(), before.mw.lineY);
-    EXPECT_EQ(bean.getPiUpperPredInterval(), before.pi.predUp);
-    EXPECT_EQ(bean.getLandmarkNames(), before.landmarkNames);
+    EXPECT_FALSE(bean.piRegression());
+    EXPECT_FALSE(bean.mwRegression());
+    EXPECT_EQ(bean.getPiMethod(), c.piMethod); // the failed run's choices are the bean's
+    EXPECT_TRUE(bean.getPiCoefficients().empty());
+    EXPECT_TRUE(bean.getMwCoefficients().empty());
+    EXPECT_TRUE(bean.getPiUpperPredInterval().empty());
+    EXPECT_TRUE(bean.getMwLowerConfInterval().empty());
+    for (double y : bean.getMwRegressionLineY())
+        ASSERT_TRUE(std::isnan(y));
+    EXPECT_TRUE(std::isnan(bean.getPiCorrelation()));
+    EXPECT_TRUE(std::isnan(bean.getMwCorrelation()));
+    EXPECT_EQ(bean.getLandmarkNames().size(), c.landmarks);
+    EXPECT_THROW(bean.makeConfPredSpotValues(6.0, 50000.0), std::exception);
 }
 
 INSTANTIATE_TEST_SUITE_P(

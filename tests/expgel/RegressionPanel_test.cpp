@@ -215,13 +215,11 @@ TEST(RegressionPanel, ControlsAreOffDuringARunAndTheProgressShows)
         EXPECT_TRUE(f.child<QPushButton>(b)->isEnabled()) << b;
 }
 
-TEST(RegressionPanel, FailedRunKeepsChartsAndCorrelationsAndReenablesTheButtons)
+TEST(RegressionPanel, FailedRunShowsNoChartNoCorrelationAndReenablesTheButtons)
 {
     Fixture f;
     ASSERT_TRUE(f.regress());
-    QChart* pi = f.panel.chartView(RegressionPanel::Chart::PiRegression)->chart();
-    const QList<QAbstractSeries*> before = pi->series();
-    const QString status = f.bar.findChild<QLineEdit*>("correlations")->text();
+    ASSERT_NE(f.panel.shownChart(), nullptr);
 
     f.bean.setLandmarks(f.bean.getLandmarks().mid(0, 2));
     testing::internal::CaptureStderr();
@@ -229,10 +227,24 @@ TEST(RegressionPanel, FailedRunKeepsChartsAndCorrelationsAndReenablesTheButtons)
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_NE(err.find("not enough values"), std::string::npos);
-    EXPECT_EQ(pi->series(), before);
-    EXPECT_EQ(pointsOf(pi)->count(), 3);
-    EXPECT_EQ(f.bar.findChild<QLineEdit*>("correlations")->text(), status);
-    EXPECT_TRUE(f.child<QPushButton>("regressButton")->isEnabled());
+    EXPECT_EQ(f.panel.shownChart(), nullptr);
+    const auto* label =
+        qobject_cast<QLabel*>(f.child<QStackedWidget>("chartCell")->currentWidget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "no regression finished");
+    EXPECT_EQ(f.bar.findChild<QLineEdit*>("correlations")->text(), "NaN / NaN");
+    for (const char* b : {"regressButton", "dimensionButton", "modeButton"})
+        EXPECT_TRUE(f.child<QPushButton>(b)->isEnabled()) << b;
+    // no fit to look at from another side
+    f.child<QPushButton>("dimensionButton")->click();
+    EXPECT_EQ(f.child<QPushButton>("dimensionButton")->text(), "show Mw");
+    EXPECT_EQ(f.panel.shownChart(), nullptr);
+    // the next run that fits brings the charts back
+    f.bean.setLandmarks({Spot{100, 400, protein("alpha", 4.0f, 20000.0f)},
+                         Spot{310, 210, protein("beta", 6.0f, 50000.0f)},
+                         Spot{495, 95, protein("gamma", 8.0f, 90000.0f)}});
+    ASSERT_TRUE(f.regress());
+    EXPECT_EQ(f.panel.shownChart(), f.panel.chartView(RegressionPanel::Chart::PiRegression));
 }
 
 struct ViewCase {

@@ -2,6 +2,8 @@
 
 #include "expgel/GelSettingsDialog.h"
 #include "expgel/RegressionBean.h"
+#include "expgel/RegressionPanel.h"
+#include "expgel/SpotImportDialog.h"
 #include "expgel/Statusbar.h"
 #include "expgel/expGelPanel.h"
 #include "expgel/expGelPanelEvents.h"
@@ -18,6 +20,10 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -26,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace spotrix {
@@ -223,6 +230,150 @@ TEST(expGelFrame, TwoSpotImportsShareOneLandmarksGroup)
     }
     ASSERT_EQ(master.getGroups().size(), 1);
     EXPECT_EQ(master.getGroups().get(0)->getGroupName(), QStringLiteral("landmarks"));
+}
+
+// A shown window over a white 300 x 200 scan, unzoomed, so that screen and image points agree,
+// with three proteins whose spots lie on x = 10 + 30 pI and y = 700 - 60 ln(MW).
+struct ShownFrame {
+    test::GelTestMaster master;
+    std::vector<ProteinPtr> proteins;
+    std::unique_ptr<expGelFrame> frame;
+
+    ShownFrame()
+    {
+        const struct {
+            float pI, mw;
+        } values[] = {{4.0f, 10000.0f}, {6.0f, 40000.0f}, {8.0f, 90000.0f}};
+        for (const auto& v : values)
+            proteins.push_back(master.add(v.pI, v.mw, QStringLiteral("P%1").arg(v.pI)));
+        frame = openFrame(master);
+        frame->resize(1100, 800);
+        frame->show();
+        frame->findChild<QTabWidget*>(QStringLiteral("tabs"))->setCurrentIndex(0);
+        QTest::qWait(0);
+    }
+    expGelPanel& panel() const { return *frame->getExpGelPanel(); }
+    static QPoint spotOf(const Protein& p)
+    {
+        return {static_cast<int>(std::lround(10 + 30 * p.getIEP())),
+                static_cast<int>(std::lround(700 - 60 * std::log(p.getMass())))};
+    }
+    void trigger(const char* action) const
+    {
+        frame->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+    }
+    void click(QPoint at) const { QTest::mouseClick(&panel(), Qt::LeftButton, {}, at); }
+    /// Waits for the runs the mouse started, the last of them ending as `succeeded`.
+    bool runsEnd(QSignalSpy& finished, bool succeeded) const
+    {
+        RegressionBean& bean = frame->bean();
+        return QTest::qWaitFor(
+            [&] {
+                return !bean.isRunning() && !finished.isEmpty() &&
+                       finished.last().at(0).toBool() == succeeded;
+            },
+            5000);
+    }
+    /// Places a landmark for every protein with the mouse and waits for the fit.
+    void placeLandmarks()
+    {
+        QSignalSpy finished(&frame->bean(), &RegressionBean::runFinished);
+        trigger("tb_add_spot");
+        for (const ProteinPtr& p : proteins) {
+            select(*frame, p);
+            click(spotOf(*p));
+        }
+        ASSERT_TRUE(runsEnd(finished, true));
+        ASSERT_EQ(frame->bean().getLandmarks().size(), 3);
+    }
+};
+
+// Deleting landmarks on the gel until the curves cannot be fitted any more takes the old fit
+// off the screen everywhere: overlay, read-outs, identification, export range, charts and
+// correlations.
+TEST(expGelFrame, DeletingLandmarksUntilTheFitFailsLeavesNoCurveOnScreen)
+{
+    ShownFrame f;
+    test::FakePrompter prompter; // an identification that catches proteins asks for a group
+    ASSERT_EQ(f.panel().imagePoint(QPoint(130, 147)), QPoint(130, 147)); // unzoomed view
+    f.placeLandmarks();
+    f.trigger("tb_landmarks"); // crosses off: only the overlay paints
+    f.trigger("tb_virtual_gel");
+    f.panel().getVirtualGel().setSpotSize(6);
+    const QPoint middle = ShownFrame::spotOf(*f.proteins[1]);
+    ASSERT_NE(f.panel().grab().toImage().pixelColor(middle), QColor(Qt::white));
+    ASSERT_NE(f.frame->statusbar().correlations(), QStringLiteral("NaN / NaN"));
+    ASSERT_NE(f.frame->regressionPanel()->shownChart(), nullptr);
+
+    QSignalSpy finished(&f.frame->bean(), &RegressionBean::runFinished);
+    f.trigger("tb_delete_spot");
+    testing::internal::CaptureStderr();
+    f.click(middle); // two landmarks fit lines but leave no room for the bands
+    ASSERT_TRUE(f.runsEnd(finished, false));
+    const std::string console = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(console.find("not enough values"), std::string::npos) << console;
+    EXPECT_EQ(f.frame->bean().getLandmarks().size(), 2);
+    EXPECT_FALSE(f.frame->bean().piRegression());
+    EXPECT_FALSE(f.frame->bean().mwRegression());
+    const QImage shot = f.panel().grab().toImage();
+    for (const ProteinPtr& p : f.proteins)
+        EXPECT_EQ(shot.pixelColor(ShownFrame::spotOf(*p)), QColor(Qt::white))
+            << p->getShortName().toStdString();
+    QTest::mouseMove(&f.panel(), QPoint(150, 100));
+    EXPECT_EQ(f.frame->findChild<QLineEdit*>(QStringLiteral("rc_ph"))->text(),
+              QStringLiteral("NaN"));
+    EXPECT_EQ(f.frame->findChild<QLineEdit*>(QStringLiteral("rc_mw"))->text(),
+              QStringLiteral("NaN"));
+    f.trigger("tb_ident");
+    QTest::mousePress(&f.panel(), Qt::LeftButton, {}, middle);
+    for (const QPoint at : {middle, middle + QPoint(8, 0)}) {
+        QMouseEvent move(QEvent::MouseMove, at, f.panel().mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&f.panel(), &move);
+    }
+    ASSERT_TRUE(f.panel().selection());
+    EXPECT_TRUE(std::isnan(f.panel().selection()->A)); // no confidence ellipse
+    EXPECT_TRUE(std::isnan(f.panel().selection()->E)); // no prediction ellipse
+    EXPECT_EQ(f.panel().selection()->count, 0);
+    QTest::mouseRelease(&f.panel(), Qt::LeftButton, {}, middle + QPoint(8, 0));
+    const expGelFrame::VisibleRange range = f.frame->visibleRange();
+    EXPECT_TRUE(std::isnan(range.ph1) && std::isnan(range.ph2));
+    EXPECT_TRUE(std::isnan(range.mw1) && std::isnan(range.mw2));
+    EXPECT_EQ(f.frame->statusbar().correlations(), QStringLiteral("NaN / NaN"));
+    EXPECT_EQ(f.frame->regressionPanel()->shownChart(), nullptr);
+}
+
+// Spots imported from a table join "landmarks" as spots placed with the mouse do, once per
+// spot: deleting one of a protein's two spots keeps the protein in the group.
+TEST(expGelFrame, ImportedSpotsAndTheLandmarksGroupStayInStep)
+{
+    ShownFrame f;
+    QTimer::singleShot(0, f.frame.get(), [] {
+        auto* d = qobject_cast<SpotImportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        QStandardItemModel* m = d->tableModel();
+        const QStringList rows[] = {{"P6", "100", "50"}, {"P6", "200", "120"}};
+        m->setRowCount(2);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                m->setItem(r, c, new QStandardItem(rows[r][c]));
+        d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    testing::internal::CaptureStderr();
+    f.trigger("tb_import");
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(f.frame->bean().getLandmarks().size(), 2);
+    const std::shared_ptr<ProteinGroupElement> group = f.master.getGroups().get(0);
+    ASSERT_EQ(group->getGroupName(), QStringLiteral("landmarks"));
+
+    f.trigger("tb_delete_spot");
+    f.click(QPoint(100, 50));
+    ASSERT_EQ(f.frame->bean().getLandmarks().size(), 1);
+    EXPECT_TRUE(group->contains(f.proteins[1]));
+    f.click(QPoint(200, 120));
+    EXPECT_TRUE(f.frame->bean().getLandmarks().isEmpty());
+    EXPECT_FALSE(group->contains(f.proteins[1]));
 }
 
 } // namespace
