@@ -64,16 +64,32 @@ void AbstractEmblParser::startParsing()
     lineNumber_ = 0;
     qualifierName_.reset();
     value_.clear();
+    valueQuote_ = flatfile::ValueQuote::None;
 
     QString organism;
     bool organismLive = true;
     std::optional<QString> key;
     QList<CodingArea> pieces;
     bool inSequence = false;
+    bool entryOpen = false;       // a line of an entry has been read since the last "//"
+    bool locationCut = false;     // the source ended inside the location of the pending feature
+    bool lineInFeature = false;   // the line just read went into the pending feature
+    bool lineClosedValue = false; // ... and ended a quoted value
+
+    const auto finishFeature = [&] {
+        finishQualifier();
+        if (!pieces.isEmpty() && key)
+            endCDSRNA(*key, pieces);
+        key.reset();
+        pieces.clear();
+    };
 
     QString line;
     while (reader.readLine(line)) {
         ++lineNumber_;
+        lineInFeature = false;
+        lineClosedValue = false;
+        entryOpen = entryOpen || !QStringView(line).trimmed().isEmpty();
 
         if (dna) {
             if (inSequence) {
@@ -90,8 +106,10 @@ void AbstractEmblParser::startParsing()
             }
         }
 
-        // "//" ends an entry; no other line test takes it
+        // "//" ends an entry, and the entry's last feature with it; no other line test takes it
         if (isEntryEnd(line)) {
+            finishFeature();
+            entryOpen = false;
             ++entry_;
             continue;
         }
@@ -106,14 +124,17 @@ void AbstractEmblParser::startParsing()
         }
 
         if (const auto feature = flatfile::emblFeature(line)) {
-            finishQualifier();
-            if (!pieces.isEmpty() && key)
-                endCDSRNA(*key, pieces);
+            finishFeature();
             key = feature->key.toString();
+            lineInFeature = true;
             const bool outerComplement = feature->outerComplement;
             QString location = line;
             QString last = line;
-            while (last.endsWith(QLatin1Char(',')) && reader.readLine(last)) {
+            while (last.endsWith(QLatin1Char(','))) {
+                if (!reader.readLine(last)) {
+                    locationCut = true;
+                    break;
+                }
                 ++lineNumber_;
                 appendWithin(location, flatfile::withoutFtPrefix(last), textLimit, "location");
             }
@@ -129,13 +150,12 @@ void AbstractEmblParser::startParsing()
             }
             finishQualifier();
             qualifierName_ = qualifier->name.toString();
+            lineInFeature = true;
             QStringView value = qualifier->value;
+            valueQuote_ = qualifier->quote;
+            lineClosedValue = valueQuote_ == flatfile::ValueQuote::Closed;
             // an opening quote is still there only when the value goes on over further lines
-            const qsizetype equals = line.indexOf(QLatin1Char('='));
-            const bool quoted =
-                equals >= 0 && equals + 1 < line.size() && line.at(equals + 1) == QLatin1Char('"');
-            valueClosed_ = quoted && !value.startsWith(QLatin1Char('"'));
-            if (value.startsWith(QLatin1Char('"')))
+            if (valueQuote_ == flatfile::ValueQuote::Open)
                 value = value.sliced(1);
             value_ = value.toString();
             continue;
@@ -145,12 +165,17 @@ void AbstractEmblParser::startParsing()
             // Lines such as "FT   variation       5933^5934" are continuation lines too; once
             // a quoted value has its closing quote they must not grow it, or their text
             // would end up inside a protein's translation.
-            if (valueClosed_)
+            if (valueQuote_ == flatfile::ValueQuote::Closed) {
+                // ... but a "/" there starts a qualifier that the end of a source cut short
+                lineInFeature = text->startsWith(u'/');
                 continue;
+            }
+            lineInFeature = true;
             QStringView piece = *text;
-            if (piece.endsWith(QLatin1Char('"'))) {
+            if (flatfile::closesQuotedValue(piece)) {
                 piece.chop(1);
-                valueClosed_ = true;
+                valueQuote_ = flatfile::ValueQuote::Closed;
+                lineClosedValue = true;
             }
             value_ += QLatin1Char(' ');
             appendWithin(value_, piece, textLimit, "qualifier value");
@@ -186,9 +211,23 @@ void AbstractEmblParser::startParsing()
         }
     }
 
-    finishQualifier();
-    if (!pieces.isEmpty() && key)
-        endCDSRNA(*key, pieces);
+    if (key) {
+        // The source ends without the entry's "//" inside this feature. It is reported when it
+        // is complete as it stands; cut inside its location or a value (a translation would
+        // come out shorter) it is left out.
+        const bool valueOpen = qualifierName_ && valueQuote_ == flatfile::ValueQuote::Open;
+        const bool lineCut = !reader.lastLineEnded() && lineInFeature && !lineClosedValue;
+        if (valueOpen || lineCut || locationCut) {
+            if (!pieces.isEmpty())
+                noteDroppedFeature();
+            qualifierName_.reset();
+            value_.clear();
+            key.reset();
+        }
+    }
+    finishFeature();
+    if (entryOpen)
+        noteEndedInsideEntry();
     if (dna)
         dna->endBlock();
     parsingStopped();

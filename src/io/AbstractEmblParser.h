@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/FlatFileParser.h"
+#include "io/FlatFileSyntax.h"
 #include "model/CodingArea.h"
 
 #include <QList>
@@ -29,6 +30,10 @@ class extProtein;
 ///   AC lines setEMBLAccession, other coded lines EMBLFeature, the end parsingStopped().
 ///
 /// A single-base location ("123") is not a feature line; its line counts as a continuation.
+/// Inside a quoted value a doubled quote ("") is an escaped quote, not the closing one. A
+/// feature ends at the next feature line or at its entry's "//"; a source that ends before the
+/// "//" still reports the feature open there when it is complete, and leaves it out when the
+/// end cuts its location or one of its values (see droppedFeatures()).
 /// When the subclass asks for it, the sequence of every entry is kept in a private scratch
 /// file and coding DNA is cut from the sequence of the entry its feature belongs to.
 ///
@@ -90,7 +95,7 @@ private:
     qint64 lineNumber_ = 0;
     std::optional<QString> qualifierName_;
     QString value_;
-    bool valueClosed_ = false; // the pending value's closing quote has been read
+    flatfile::ValueQuote valueQuote_ = flatfile::ValueQuote::None;
 };
 
 } // namespace spotrix

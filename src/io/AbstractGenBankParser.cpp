@@ -30,14 +30,15 @@ void AbstractGenBankParser::finishQualifier()
     if (!qualifierPending_)
         return;
     QString value = value_;
-    if (valueSpansLines_ && value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+    if (valueOpened_ && value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
         value.endsWith(QLatin1Char('"'))) {
         value.chop(1);
         value.remove(0, 1);
     }
     const QString name = qualifierName_;
     qualifierPending_ = false;
-    valueSpansLines_ = false;
+    valueOpened_ = false;
+    valueQuote_ = flatfile::ValueQuote::None;
     qualifierName_.clear();
     value_.clear();
     element(name, value);
@@ -52,9 +53,9 @@ void AbstractGenBankParser::startParsing()
     DnaScratchFile* const dna = keptDNA();
     loci_.clear();
     record_ = 0;
-    endedInsideRecord_ = false;
     qualifierPending_ = false;
-    valueSpansLines_ = false;
+    valueOpened_ = false;
+    valueQuote_ = flatfile::ValueQuote::None;
     qualifierName_.clear();
     value_.clear();
 
@@ -66,6 +67,10 @@ void AbstractGenBankParser::startParsing()
     bool inSequence = false;
     bool seenLocus = false;
     bool recordOpen = false;
+    bool inFeatureTable = false;   // after the record's FEATURES line, before its ORIGIN
+    bool lineInFeature = false;    // the line just read went into the pending feature
+    bool lineClosedValue = false;  // ... and ended a quoted value
+    qsizetype grownAfterClose = 0; // ... or grew a value after its closing quote, by this much
     QString recordKey;
 
     const auto finishFeature = [&] {
@@ -80,6 +85,9 @@ void AbstractGenBankParser::startParsing()
 
     QString line;
     while (reader.readLine(line)) {
+        lineInFeature = false;
+        lineClosedValue = false;
+        grownAfterClose = 0;
         if (inSequence) {
             // the sequence block runs up to the record's "//"; a record that lacks it ends
             // where the next one begins
@@ -105,6 +113,7 @@ void AbstractGenBankParser::startParsing()
                 ++record_;
             seenLocus = true;
             recordOpen = true;
+            inFeatureTable = false;
             recordKey.clear();
         }
 
@@ -114,6 +123,7 @@ void AbstractGenBankParser::startParsing()
             finishFeature();
             key.reset();
             recordOpen = false;
+            inFeatureTable = false;
             continue;
         }
 
@@ -130,6 +140,7 @@ void AbstractGenBankParser::startParsing()
             finishQualifier();
             finishFeature();
             key.reset();
+            inFeatureTable = false;
             inSequence = true;
             if (dna && dna->beginBlock(record_) && !recordKey.isEmpty() &&
                 !loci_.contains(recordKey))
@@ -143,8 +154,11 @@ void AbstractGenBankParser::startParsing()
             key = feature->key.toString();
             appendWithin(location, feature->location, textLimit, "location");
             locationOpen = true;
+            lineInFeature = true;
             if (feature->key == QLatin1StringView("ACCESSION"))
                 recordKey = feature->location.toString();
+            else if (feature->key == QLatin1StringView("FEATURES"))
+                inFeatureTable = true;
             continue;
         }
 
@@ -161,27 +175,56 @@ void AbstractGenBankParser::startParsing()
             qualifierPending_ = true;
             qualifierName_ = qualifier->name.toString();
             value_ = qualifier->value.toString();
+            valueQuote_ = qualifier->quote;
+            valueOpened_ = valueQuote_ == flatfile::ValueQuote::Open;
+            lineInFeature = true;
+            lineClosedValue = valueQuote_ == flatfile::ValueQuote::Closed;
             continue;
         }
 
         if (const auto text = flatfile::genBankContinuation(line)) {
             QString& buffer = qualifierPending_ ? value_ : location;
+            if (qualifierPending_ && valueQuote_ == flatfile::ValueQuote::Closed)
+                grownAfterClose = text->size() + 1;
             buffer += QLatin1Char(' ');
             appendWithin(buffer, *text, textLimit, "qualifier value");
-            if (qualifierPending_)
-                valueSpansLines_ = true;
+            lineInFeature = true;
+            if (qualifierPending_ && valueQuote_ == flatfile::ValueQuote::Open &&
+                flatfile::closesQuotedValue(*text)) {
+                valueQuote_ = flatfile::ValueQuote::Closed;
+                lineClosedValue = true;
+            }
             continue;
         }
+
+        // a flag qualifier ("/pseudo") is passed over; at a cut it may be a qualifier that
+        // lost its "=" and value
+        lineInFeature = key && QStringView(line).trimmed().startsWith(u'/');
     }
 
     if (recordOpen) {
-        // cut off: a value may have lost its end, so the open feature is dropped
-        endedInsideRecord_ = true;
-        qualifierPending_ = false;
-        valueSpansLines_ = false;
-        qualifierName_.clear();
-        value_.clear();
-        key.reset();
+        noteEndedInsideEntry();
+        // The source ends before the record's "//". The feature open at the cut is reported
+        // when it is complete as it stands, and left out when the end falls inside its location
+        // or one of its values (a translation would come out shorter).
+        const bool valueOpen = qualifierPending_ && valueQuote_ == flatfile::ValueQuote::Open;
+        bool lineCut = !reader.lastLineEnded() && lineInFeature && !lineClosedValue;
+        if (lineCut && grownAfterClose > 0) {
+            // a piece of the line after a finished value: the start of the next feature, cut
+            value_.chop(grownAfterClose);
+            lineCut = false;
+        }
+        const bool locationCut = locationOpen && !flatfile::locationComplete(location);
+        if (key && (valueOpen || lineCut || locationCut)) {
+            if (inFeatureTable)
+                noteDroppedFeature();
+            qualifierPending_ = false;
+            qualifierName_.clear();
+            value_.clear();
+            key.reset();
+            location.clear();
+            locationOpen = false;
+        }
     }
     finishQualifier();
     finishFeature();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/FlatFileParser.h"
+#include "io/FlatFileSyntax.h"
 
 #include <QHash>
 #include <QString>
@@ -21,7 +22,11 @@ namespace spotrix {
 ///   value does; values are not trimmed;
 /// - setOrganism(text) with the first record's ORGANISM text, when the first qualifier is seen.
 ///
-/// An ORIGIN line ends a record's feature table. When the subclass asks for it, the sequence
+/// Inside a quoted value a doubled quote ("") is an escaped quote, not the closing one. An
+/// ORIGIN line ends a record's feature table. A source that ends inside a record (after its
+/// LOCUS line, before its "//") still reports the feature open at the end when it is complete,
+/// and leaves it out when the end cuts its location or one of its values (see
+/// endedInsideEntry() and droppedFeatures()). When the subclass asks for it, the sequence
 /// of every record is kept in a private scratch file and DNA is cut from it by position.
 /// One parser object is used by one thread.
 class AbstractGenBankParser : public FlatFileParser {
@@ -42,11 +47,6 @@ public:
     [[nodiscard]] QString getDNASequence(const QString& locus, qint64 start, qint64 stop,
                                          bool complement);
 
-    /// Whether the last parse ended inside a record (after its LOCUS line, before its "//"):
-    /// the source was cut off. The feature still open at the cut was not reported, since its
-    /// qualifiers may have lost their ends.
-    [[nodiscard]] bool endedInsideRecord() const { return endedInsideRecord_; }
-
 protected:
     virtual void startFeature(const QString& key, const QString& location) = 0;
     virtual void setOrganism(const QString& organism) = 0;
@@ -65,9 +65,9 @@ private:
 
     // parse state
     int record_ = 0;
-    bool endedInsideRecord_ = false;
     bool qualifierPending_ = false;
-    bool valueSpansLines_ = false;
+    bool valueOpened_ = false; // the pending value left its opening quote open on its first line
+    flatfile::ValueQuote valueQuote_ = flatfile::ValueQuote::None;
     QString qualifierName_;
     QString value_;
 };

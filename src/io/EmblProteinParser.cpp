@@ -43,6 +43,9 @@ void EmblProteinParser::start()
     try {
         keepDNA(true);
         startParsing();
+        if (endedInsideEntry())
+            GenomeProteinList::reportCutOff(acceptor_, QStringLiteral("EMBL"),
+                                            QStringLiteral("entry"), droppedFeatures());
         list_.attachDNA(
             [this](int entry, qint64 start, qint64 stop, bool complement) {
                 return getDNASequence(start, stop, complement, entry);

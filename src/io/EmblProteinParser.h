@@ -22,7 +22,10 @@ class extProtein;
 ///
 /// A read failure shows "Error reading EMBL-file: " and its description (title "IO-Error")
 /// through the acceptor, or writes it as a console line without one; the proteins read before
-/// it are kept. start() never throws. Runs on the caller's thread; one parser per thread.
+/// it are kept. A source cut off inside an entry gives a console line; when the cut falls inside
+/// a feature's location or value, that feature is no protein and the message "Incomplete file"
+/// through the acceptor says how many were left out. start() never throws. Runs on the caller's
+/// thread; one parser per thread.
 class EmblProteinParser : public AbstractEmblParser {
 public:
     EmblProteinParser(const QString& embldata, ImportAcceptor* acceptor);

@@ -19,6 +19,8 @@ QString FlatFileParser::getRevComplement(const QString& s)
 SequenceSource::Opened FlatFileParser::openForParse()
 {
     SequenceSource::Opened opened = source_.open();
+    endedInsideEntry_ = false;
+    droppedFeatures_ = 0;
     dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>(limits_.maxSequenceLength) : nullptr;
     return opened;
 }

@@ -27,6 +27,14 @@ public:
     void setLimits(const TextLimits& limits) { limits_ = limits; }
     [[nodiscard]] const TextLimits& limits() const { return limits_; }
 
+    /// Whether the last parse ended inside an entry (a record), before its "//": the source
+    /// seems to be cut off.
+    [[nodiscard]] bool endedInsideEntry() const { return endedInsideEntry_; }
+    /// Features of the last parse that the end of the source cut inside a location or a
+    /// qualifier value, and that were therefore left out; every feature that was complete at
+    /// the cut is reported.
+    [[nodiscard]] int droppedFeatures() const { return droppedFeatures_; }
+
 protected:
     explicit FlatFileParser(SequenceSource source);
 
@@ -35,9 +43,12 @@ protected:
     /// Size of the source: bytes of a file, characters of a text.
     [[nodiscard]] qint64 sourceLength() const { return source_.length(); }
 
-    /// Opens the source for a new parse, with an empty scratch file when DNA is kept.
+    /// Opens the source for a new parse, with an empty scratch file when DNA is kept, and
+    /// forgets what the last parse noted about a cut.
     /// @throws IoError when the source cannot be opened.
     [[nodiscard]] SequenceSource::Opened openForParse();
+    void noteEndedInsideEntry() { endedInsideEntry_ = true; }
+    void noteDroppedFeature() { ++droppedFeatures_; }
     /// Opens the source for another pass that keeps nothing.
     [[nodiscard]] SequenceSource::Opened openSource() const { return source_.open(); }
     /// The scratch file of the current parse; null when DNA is not kept.
@@ -51,6 +62,8 @@ private:
     SequenceSource source_;
     TextLimits limits_;
     bool keepDNA_ = false;
+    bool endedInsideEntry_ = false;
+    int droppedFeatures_ = 0;
     std::unique_ptr<DnaScratchFile> dna_;
 };
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -141,16 +143,22 @@ std::optional<QStringView> blanksThenText(QStringView s, Pos i)
 }
 
 // A value after "=": between the first and the last double quote when it opens with one and
-// closes on the line, else the whole rest of the line.
-QStringView qualifierValue(QStringView s, Pos k)
+// closes on the line, else the whole rest of the line. The last quote does not close the value
+// when it is the second half of an escaped ("") quote.
+std::pair<QStringView, ValueQuote> qualifierValue(QStringView s, Pos k)
 {
     const Pos end = dotRunEnd(s, k);
     if (k < end && s[k] == u'"') {
-        for (Pos q = end - 1; q > k; --q)
-            if (s[q] == u'"')
-                return s.sliced(k + 1, q - k - 1);
+        for (Pos q = end - 1; q > k; --q) {
+            if (s[q] != u'"')
+                continue;
+            if (closesQuotedValue(s.sliced(k + 1, q - k)))
+                return {s.sliced(k + 1, q - k - 1), ValueQuote::Closed};
+            break;
+        }
+        return {s.sliced(k, end - k), ValueQuote::Open};
     }
-    return s.sliced(k, end - k);
+    return {s.sliced(k, end - k), ValueQuote::None};
 }
 
 // "<" and ">" marks, digits, dots, marks, digits: the two numbers and where the range ends.
@@ -223,6 +231,29 @@ std::optional<QStringView> textAfterWord(QStringView line, QLatin1StringView wor
 
 } // namespace
 
+bool closesQuotedValue(QStringView text)
+{
+    qsizetype quotes = 0;
+    while (quotes < text.size() && text[text.size() - 1 - quotes] == u'"')
+        ++quotes;
+    return quotes % 2 == 1;
+}
+
+bool locationComplete(QStringView location)
+{
+    const QStringView text = QStringView(location).trimmed();
+    if (text.endsWith(u','))
+        return false;
+    qsizetype depth = 0;
+    for (const QChar c : text) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+    }
+    return depth <= 0;
+}
+
 QString trimmed(QStringView s)
 {
     Pos b = 0;
@@ -288,7 +319,7 @@ std::optional<Qualifier> emblQualifier(QStringView line)
     Qualifier q{line.sliced(slash + 1, k - slash - 1), {}};
     if (k < line.size())
         ++k;                                         // the optional "="
-    q.value = qualifierValue(line, k);
+    std::tie(q.value, q.quote) = qualifierValue(line, k);
     return q;
 }
 
@@ -414,7 +445,8 @@ std::optional<Qualifier> genBankQualifier(QStringView line)
     const Pos k = equalsAt(line, slash + 1);
     if (k == slash + 1 || k == line.size())
         return std::nullopt;
-    return Qualifier{line.sliced(slash + 1, k - slash - 1), qualifierValue(line, k + 1)};
+    const auto [value, quote] = qualifierValue(line, k + 1);
+    return Qualifier{line.sliced(slash + 1, k - slash - 1), value, quote};
 }
 
 std::optional<QStringView> genBankContinuation(QStringView line)

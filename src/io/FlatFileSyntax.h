@@ -24,12 +24,30 @@ namespace spotrix::flatfile {
 /// The text without leading and trailing characters up to U+0020.
 [[nodiscard]] QString trimmed(QStringView s);
 
+/// How a qualifier value stands on its line. Inside a quoted value a doubled quote ("") is
+/// an escaped quote character, never the closing quote.
+enum class ValueQuote {
+    None,   ///< the value does not open with a double quote
+    Closed, ///< quoted, and its closing quote stands on the line
+    Open,   ///< quoted, and its closing quote is still to come on a later line
+};
+
 struct Qualifier {
     QStringView name;
     /// The value without its enclosing double quotes when both stand on the line; a value
     /// that goes on over later lines keeps its opening quote.
     QStringView value;
+    ValueQuote quote = ValueQuote::None;
 };
+
+/// Whether text, the last piece of a quoted value, ends with the value's closing quote: it
+/// ends with an odd number of double quotes, the last of them closing and the others paired
+/// into escaped quotes.
+[[nodiscard]] bool closesQuotedValue(QStringView text);
+
+/// Whether a location text is complete as it stands: no piece of it awaits a further line
+/// (its parentheses are balanced and it does not end with ",").
+[[nodiscard]] bool locationComplete(QStringView location);
 
 // EMBL ---------------------------------------------------------------------------------------
 

@@ -32,16 +32,9 @@ void GenBankProteinParser::start()
     try {
         keepDNA(true);
         startParsing();
-        if (endedInsideRecord()) {
-            consoleLine(QStringLiteral(
-                "GenBank file cut off inside a record: its unfinished feature is not imported"));
-            if (acceptor_)
-                acceptor_->showError(
-                    QStringLiteral("The file ends inside a record: it seems to be cut off.\n"
-                                   "The unfinished last feature was not imported, the complete "
-                                   "ones were."),
-                    QStringLiteral("Incomplete file"));
-        }
+        if (endedInsideEntry())
+            GenomeProteinList::reportCutOff(acceptor_, QStringLiteral("GenBank"),
+                                            QStringLiteral("record"), droppedFeatures());
         list_.attachDNA([this](int record, qint64 start, qint64 stop,
                                bool complement) { return cutDNA(record, start, stop, complement); },
                         [this](int record) { return keptDNA()->blockLength(record); });

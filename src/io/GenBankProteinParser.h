@@ -23,9 +23,10 @@ class extProtein;
 ///
 /// A read failure shows "Error reading GBK-file: " and its description (title "IO-Error")
 /// through the acceptor when one is given; the proteins read before it are kept. A source cut
-/// off inside a record gives a console line and the message "Incomplete file" through the
-/// acceptor; the feature open at the cut is no protein. start() never throws. Runs on the caller's
-/// thread; one parser per thread.
+/// off inside a record gives a console line; when the cut falls inside a feature's location or
+/// value, that feature is no protein and the message "Incomplete file" through the acceptor says
+/// how many were left out. start() never throws. Runs on the caller's thread; one parser per
+/// thread.
 class GenBankProteinParser : public AbstractGenBankParser {
 public:
     GenBankProteinParser(const QString& gbkdata, ImportAcceptor* acceptor);

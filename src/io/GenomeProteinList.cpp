@@ -90,4 +90,25 @@ void GenomeProteinList::handOver(ImportAcceptor* acceptor)
         acceptor->setProteins(CombiList(proteins_));
 }
 
+void GenomeProteinList::reportCutOff(ImportAcceptor* acceptor, const QString& format,
+                                     const QString& entry, int droppedFeatures)
+{
+    if (droppedFeatures <= 0) {
+        consoleLine(QStringLiteral("%1 file cut off inside a %2 (its \"//\" is missing); every "
+                                   "feature in it was complete")
+                        .arg(format, entry));
+        return;
+    }
+    const QString features =
+        droppedFeatures == 1 ? QStringLiteral("1 unfinished feature was")
+                             : QStringLiteral("%1 unfinished features were").arg(droppedFeatures);
+    consoleLine(QStringLiteral("%1 file cut off inside a %2: %3 not imported")
+                    .arg(format, entry, features));
+    if (acceptor)
+        acceptor->showError(QStringLiteral("The file ends inside a %1: it seems to be cut off.\n"
+                                           "%2 not imported, the complete ones were.")
+                                .arg(entry, features),
+                            QStringLiteral("Incomplete file"));
+}
+
 } // namespace spotrix

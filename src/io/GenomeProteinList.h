@@ -43,6 +43,12 @@ public:
     static void checkCodingLength(const QList<CodingArea>& regions, qint64 entryLength);
     /// Closes the monitor and hands the list to the acceptor, when there are such.
     void handOver(ImportAcceptor* acceptor);
+    /// Reports a source that ended inside an entry, before its "//": a console line, and,
+    /// when unfinished features were left out, the message "Incomplete file" through the
+    /// acceptor (when there is one) saying how many. `format` names the file kind
+    /// ("GenBank"), `entry` what it calls an entry ("record").
+    static void reportCutOff(ImportAcceptor* acceptor, const QString& format, const QString& entry,
+                             int droppedFeatures);
 
     [[nodiscard]] const QList<ProteinPtr>& proteins() const { return proteins_; }
 

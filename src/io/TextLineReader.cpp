@@ -147,6 +147,7 @@ bool TextLineReader::readLine(QString& line)
             } else {
                 pos_ = i + 1;
             }
+            lastLineEnded_ = true;
             return true;
         }
         scan = end_ - pos_;          // fill() moves the unread part to the front
@@ -155,6 +156,7 @@ bool TextLineReader::readLine(QString& line)
                 return false;
             assignUtf8(line, buffer_.constData() + pos_, end_ - pos_);
             pos_ = end_;
+            lastLineEnded_ = false;
             return true;
         }
         scan += pos_;

@@ -43,6 +43,9 @@ public:
 
     /// Bytes taken from the device so far.
     [[nodiscard]] qint64 bytesRead() const { return bytesRead_; }
+    /// Whether the line last read ended with a terminator; false for a last line that the end
+    /// of the source cut off (or that simply lacks its line end).
+    [[nodiscard]] bool lastLineEnded() const { return lastLineEnded_; }
 
 private:
     bool fill();
@@ -57,6 +60,7 @@ private:
     bool atEnd_ = false;
     bool skipLf_ = false;      // the previous line ended with CR: a following LF belongs to it
     bool started_ = false;     // the byte-order mark test has been made
+    bool lastLineEnded_ = true;
 };
 
 } // namespace spotrix

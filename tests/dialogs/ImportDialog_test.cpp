@@ -241,29 +241,68 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.id).section('.', 0, 0).toStdString();
     });
 
-TEST_F(Import, CutOffGenBankFileImportsItsCompleteProteinsAndSaysSo)
+struct CutFileCase {
+    const char* id;
+    const char* fixture;
+    bool insideLastTranslation; // else the file lacks only its final "//"
+    int proteins;
+    bool incomplete; // the user is told "Incomplete file"
+};
+
+void PrintTo(const CutFileCase& c, std::ostream* os)
 {
-    QFile whole(test::fixturePath("io/genbank/NC_005816.gb"));
+    *os << c.id;
+}
+
+class ImportCutFile : public Import, public testing::WithParamInterface<CutFileCase> {};
+
+// A sequence file that ends early imports every protein that is whole at its end; only a cut
+// that leaves a protein out tells the user so.
+TEST_P(ImportCutFile, ImportsTheWholeProteinsAndSaysSoOnlyWhenOneIsLeftOut)
+{
+    const CutFileCase& c = GetParam();
+    QFile whole(test::fixturePath(QString::fromLatin1(c.fixture)));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray text = whole.readAll();
-    // cut inside the last CDS's translation
-    const QByteArray cut = text.left(text.lastIndexOf("/translation=\"") + 30);
-    QFile file(dir.filePath("cut.gb"));
+    const QByteArray cut = c.insideLastTranslation
+                               ? text.left(text.lastIndexOf("/translation=\"") + 30)
+                               : text.left(text.lastIndexOf("//"));
+    QFile file(dir.filePath(QStringLiteral("cut.") +
+                            QString::fromLatin1(c.fixture).section(QLatin1Char('.'), -1)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(cut);
     file.close();
     auto d = dialogFor(file.fileName());
+    // (QtTest's QTRY macros would end a failing wait silently here)
+    ASSERT_TRUE(QTest::qWaitFor([&d] { return !d->isPreScanning(); }, 10000));
     d->cb_spp()->setChecked(false);
     testing::internal::CaptureStderr();
     QTest::mouseClick(d->button_OK(), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(window->getAllProteins().size(), 9, 20000);
+    const bool ended = QTest::qWaitFor(
+        [&] { return !d->isWaiting() && !window->getAllProteins().isEmpty(); }, 20000);
     const std::string console = testing::internal::GetCapturedStderr();
-    EXPECT_NE(console.find("cut off"), std::string::npos);
-    ASSERT_EQ(prompter.count("message"), 1);
-    EXPECT_EQ(prompter.calls.last().title, "Incomplete file");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(window->getAllProteins().size(), c.proteins);
+    EXPECT_NE(console.find("cut off"), std::string::npos) << console;
+    if (c.incomplete) {
+        ASSERT_EQ(prompter.count("message"), 1);
+        EXPECT_EQ(prompter.calls.last().title, "Incomplete file");
+        EXPECT_TRUE(prompter.calls.last().text.contains("1 unfinished feature was not imported"));
+    } else {
+        EXPECT_EQ(prompter.count("message"), 0);
+    }
     for (const ProteinPtr& p : window->getAllProteins())
         EXPECT_FALSE(p->getName().startsWith('"')) << p->getName().toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportCutFile,
+    testing::Values(
+        CutFileCase{"genbankWithoutItsEnd", "io/genbank/NC_005816.gb", false, 10, false},
+        CutFileCase{"genbankInsideATranslation", "io/genbank/NC_005816.gb", true, 9, true},
+        CutFileCase{"emblWithoutItsEnd", "io/embl/AE017046.embl", false, 10, false},
+        CutFileCase{"emblInsideATranslation", "io/embl/AE017046.embl", true, 9, true}),
+    [](const testing::TestParamInfo<CutFileCase>& i) { return std::string(i.param.id); });
 
 TEST_F(Import, LoadCommandHandsSequenceFilesToTheDialog)
 {

@@ -225,6 +225,58 @@ TEST(EmblProteinParser, SingleBaseLocationLineNeverGrowsAClosedValue)
     EXPECT_EQ(proteins[0]->getAAsequence().toUpper(), QStringLiteral("MKVL"));
 }
 
+class EmblCut : public testing::TestWithParam<test::CutCase> {};
+
+// A file that ends before its "//" keeps every feature that is complete where it ends; only a
+// feature the end cuts inside its location or a value is left out, and the message says so. A
+// translation is never made shorter by the cut.
+TEST_P(EmblCut, KeepsWhatIsCompleteAndNamesWhatIsLeftOut)
+{
+    const QString full = entry(QStringLiteral("FT   CDS             1..9\n"
+                                              "FT                   /product=\"first\"\n"
+                                              "FT                   /translation=\"MKV\"\n"
+                                              "FT   CDS             join(20..25,\n"
+                                              "FT                   30..35)\n"
+                                              "FT                   /codon_start=1\n"
+                                              "FT                   /product=\"second\"\n"
+                                              "FT                   /translation=\"MKVLLQ\n"
+                                              "FT                   LLQ\"\n"));
+    test::expectCutGives<EmblProteinParser>(full, GetParam(), QStringLiteral("entry"));
+}
+
+// the second CDS cut after a complete qualifier is complete as far as it goes, but without a
+// translation it is no protein
+INSTANTIATE_TEST_SUITE_P(
+    EmblProteinParser, EmblCut,
+    testing::Values(test::CutCase{"lacksOnlyItsEnd", "", 2, false},
+                    test::CutCase{"endsInTheSequence", "     atgaaa", 2, false},
+                    test::CutCase{"endsAfterTheLastValue", "LLQ\"\n", 2, false},
+                    test::CutCase{"lastLineLacksItsLineEnd", "LLQ\"", 2, false},
+                    test::CutCase{"endsAfterACompleteQualifier", "/codon_start=1\n", 1, false},
+                    test::CutCase{"endsInsideTheNextFeatureKey", "MKV\"\nFT   CDS  ", 1, false},
+                    test::CutCase{"endsInsideATranslation", "/translation=\"MKVLLQ\n", 1, true},
+                    test::CutCase{"endsInsideAValueLine", "/product=\"sec", 1, true},
+                    test::CutCase{"endsInsideAnUnquotedValueLine", "/codon_start=1", 1, true},
+                    test::CutCase{"endsInsideAQualifierName",
+                                  "second\"\nFT                   /transl", 1, true},
+                    test::CutCase{"endsInsideALocation", "join(20..25,\n", 1, true},
+                    test::CutCase{"endsInsideAFeatureLine", "join(20..2", 1, true}),
+    [](const testing::TestParamInfo<test::CutCase>& info) { return std::string(info.param.id); });
+
+TEST(EmblProteinParser, DoubledQuotesInAValueNeverEndIt)
+{
+    const QList<ProteinPtr> proteins =
+        parseText(entry(QStringLiteral("FT   CDS             1..9\n"
+                                       "FT                   /product=\"two words \"\"quoted\"\"\n"
+                                       "FT                   here\"\n"
+                                       "FT                   /note=\"a \"\"\n"
+                                       "FT                   quote\"\" opens this line\"\n"
+                                       "FT                   /translation=\"MKV\"\n")));
+    ASSERT_EQ(proteins.size(), 1);
+    EXPECT_EQ(proteins[0]->getName(), QStringLiteral("two words \"\"quoted\"\" here"));
+    EXPECT_EQ(proteins[0]->getAAsequence(), QStringLiteral("mkv"));
+}
+
 TEST(EmblProteinParser, ExtractsTheSequenceLettersOfEveryEntry)
 {
     EmblProteinParser parser(QFileInfo(fixturePath(QStringLiteral("io/embl/two-entries.embl"))));
@@ -246,10 +298,21 @@ TEST(EmblProteinParser, CrLfAndLfFilesGiveTheSameProteins)
         QStringLiteral("io/embl/AE017046.embl"));
 }
 
-TEST(EmblProteinParser, TruncatedFilesNeverFail)
+// Cut anywhere, an EMBL file gives a protein for every translation that is there whole, and
+// for no other. (A single-base feature such as "variation 6525" is read as part of the CDS
+// before it; a cut inside one of its values then leaves that CDS out, and says so.)
+TEST(EmblProteinParser, CutFilesKeepEveryWholeTranslationAndNoPartOfOne)
 {
-    test::expectTruncatedFilesNeverFail<EmblProteinParser>(
-        QStringLiteral("io/embl/AE017046.embl"));
+    test::expectCutFilesKeepOnlyWholeProteins<EmblProteinParser>(
+        QStringLiteral("io/embl/AE017046.embl"), 97,
+        [](const QByteArray& whole, qsizetype cut, const test::CutRead& read) {
+            const auto spans = test::translationSpans(whole);
+            const qsizetype complete = std::count_if(spans.begin(), spans.end(),
+                                                     [cut](auto s) { return s.second <= cut; });
+            const qsizetype kept = read.proteins.size();
+            EXPECT_TRUE(kept == complete || (kept == complete - 1 && read.calls.size() == 1))
+                << cut;
+        });
 }
 
 TEST(EmblProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)

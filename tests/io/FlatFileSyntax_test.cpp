@@ -240,6 +240,60 @@ INSTANTIATE_TEST_SUITE_P(FlatFileSyntax, LocationPieces, testing::Values(
         {CodingArea(1, 9, false), CodingArea(2147483647, 5, false)}},
     PieceCase{"one-of(1888,1901)..2200", false, {}, {}}));
 
+struct QuoteCase {
+    const char* value; // what follows "/name=" on the line
+    const char* kept;  // the value as the matchers give it
+    ValueQuote quote;
+};
+
+class QualifierQuotes : public testing::TestWithParam<QuoteCase> {};
+
+// A doubled quote inside a quoted value is an escaped quote: only a single quote (or the last
+// of an odd run) at the end of the line closes the value there.
+TEST_P(QualifierQuotes, DoubledQuotesNeverCloseAValue)
+{
+    const QuoteCase& c = GetParam();
+    const QString value = QString::fromUtf8(c.value);
+    const QString embl = QStringLiteral("FT                   /product=") + value;
+    const QString genBank = QStringLiteral("                     /product=") + value;
+    for (const std::optional<Qualifier>& q : {emblQualifier(embl), genBankQualifier(genBank)}) {
+        ASSERT_TRUE(q) << c.value;
+        EXPECT_EQ(q->value.toString(), QString::fromUtf8(c.kept)) << c.value;
+        EXPECT_EQ(q->quote, c.quote) << c.value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlatFileSyntax, QualifierQuotes,
+    testing::Values(
+        QuoteCase{"\"thrL\"", "thrL", ValueQuote::Closed},
+        QuoteCase{"\"fused aspartate kinase", "\"fused aspartate kinase", ValueQuote::Open},
+        QuoteCase{"1", "1", ValueQuote::None}, QuoteCase{"\"\"", "", ValueQuote::Closed},
+        QuoteCase{"\"", "\"", ValueQuote::Open},
+        QuoteCase{"\"two words \"\"quoted\"\"", "\"two words \"\"quoted\"\"", ValueQuote::Open},
+        QuoteCase{"\"say \"\"hi\"\"\"", "say \"\"hi\"\"", ValueQuote::Closed},
+        QuoteCase{"\"\"\"\"", "\"\"", ValueQuote::Closed},
+        QuoteCase{"\"\"\"", "\"\"\"", ValueQuote::Open},
+        QuoteCase{"\"a \"quoted\" word\" tail", "a \"quoted\" word", ValueQuote::Closed}));
+
+TEST(FlatFileSyntax, ClosingQuoteIsTheLastOfAnOddRun)
+{
+    for (const char* closes : {"here\"", "\"", "a\"\"\"", "\"\"quoted\"\" tail\""})
+        EXPECT_TRUE(closesQuotedValue(QString::fromUtf8(closes))) << closes;
+    for (const char* open : {"", "here", "\"\"quoted\"\"", "a\"\"", "x\" "})
+        EXPECT_FALSE(closesQuotedValue(QString::fromUtf8(open))) << open;
+}
+
+TEST(FlatFileSyntax, LocationIsCompleteWhenNothingAwaitsAFurtherLine)
+{
+    for (const char* complete :
+         {"1..9", "complement(join(1..90,200..290))", "123", "join(1..9, 20..29) "})
+        EXPECT_TRUE(locationComplete(QString::fromUtf8(complete))) << complete;
+    for (const char* open :
+         {"join(1..90,", "join(1..90, 200..2", "complement(join(1..9,20..29)", "1..9,"})
+        EXPECT_FALSE(locationComplete(QString::fromUtf8(open))) << open;
+}
+
 TEST(FlatFileSyntax, RemovesTheFirstFtPrefix)
 {
     EXPECT_EQ(withoutFtPrefix(QStringLiteral("FT                   20..29)")), QStringLiteral("20..29)"));

@@ -200,62 +200,72 @@ TEST(GenBankProteinParser, CrLfAndLfFilesGiveTheSameProteins)
         QStringLiteral("io/genbank/NC_005816.gb"));
 }
 
-TEST(GenBankProteinParser, CutOffFileKeepsTheCompleteProteinsAndSaysItIsIncomplete)
+// Cut anywhere, a GenBank file gives a protein for every CDS whose feature line is there whole,
+// except one the cut falls into, which is left out with the message "Incomplete file".
+TEST(GenBankProteinParser, CutFilesKeepEveryStartedCdsUnlessTheCutFallsIntoIt)
 {
-    QFile file(fixturePath(QStringLiteral("io/genbank/NC_005816.gb")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray whole = file.readAll();
-    const QList<ProteinPtr> all = parseText(QString::fromUtf8(whole));
-    ASSERT_EQ(all.size(), 10);
-    for (qsizetype cut = 0; cut < whole.size(); cut += 1231) {
-        QByteArray part = whole.left(cut);
-        QBuffer buffer(&part);
-        buffer.open(QIODevice::ReadOnly);
-        test::RecordingAcceptor acceptor;
-        GenBankProteinParser parser(buffer, part.size(), &acceptor);
-        testing::internal::CaptureStderr();
-        parser.start();
-        const std::string console = testing::internal::GetCapturedStderr();
-        const QList<ProteinPtr> kept = parser.getList();
-        ASSERT_LE(kept.size(), all.size());
-        // every protein read from the cut file is one of the whole file's, unchanged
-        for (qsizetype i = 0; i < kept.size(); ++i) {
-            EXPECT_EQ(kept[i]->getName(), all[i]->getName()) << cut;
-            EXPECT_EQ(kept[i]->getAAsequence(), all[i]->getAAsequence()) << cut;
-        }
-        if (cut == 0) {
-            EXPECT_TRUE(acceptor.calls().isEmpty());
-            continue;
-        }
-        ASSERT_EQ(acceptor.calls().size(), 1) << cut;
-        EXPECT_TRUE(acceptor.calls()[0].startsWith("error Incomplete file: ")) << cut;
-        EXPECT_NE(console.find("cut off"), std::string::npos) << cut;
-    }
+    test::expectCutFilesKeepOnlyWholeProteins<GenBankProteinParser>(
+        QStringLiteral("io/genbank/NC_005816.gb"), 97,
+        [](const QByteArray& whole, qsizetype cut, const test::CutRead& read) {
+            qsizetype started = 0;
+            for (qsizetype at = whole.indexOf("\n     CDS "); at >= 0 && at < cut;
+                 at = whole.indexOf("\n     CDS ", at + 1))
+                started += whole.indexOf('\n', at + 1) < cut ? 1 : 0;
+            const qsizetype kept = read.proteins.size();
+            EXPECT_TRUE(kept == started || kept == started - 1) << cut;
+            EXPECT_TRUE(kept == started || read.calls.size() == 1) << cut;
+        });
 }
 
-TEST(GenBankProteinParser, FeatureCutOffInsideAValueIsNoProtein)
+class GenBankCut : public testing::TestWithParam<test::CutCase> {};
+
+// A file that ends before its "//" keeps every feature that is complete where it ends; only a
+// feature the end cuts inside its location or a value is left out, and the message says so.
+TEST_P(GenBankCut, KeepsWhatIsCompleteAndNamesWhatIsLeftOut)
 {
-    const QString full = record(QStringLiteral(
-        "     CDS             1..9\n"
-        "                     /product=\"first\"\n"
-        "                     /translation=\"MKV\"\n"
-        "     CDS             20..29\n"
-        "                     /product=\"second\"\n"
-        "                     /translation=\"MKVLLQ\n"
-        "                     LLQ\"\n"));
-    for (const char* end : {"LLQ\"\n", "/translation=\"MKVLLQ\n", "/product=\"sec"}) {
-        const QString cut = full.left(full.indexOf(QLatin1String(end)) + qstrlen(end));
-        testing::internal::CaptureStderr();
-        const QList<ProteinPtr> proteins = parseText(cut);
-        testing::internal::GetCapturedStderr();
-        ASSERT_EQ(proteins.size(), 1) << end;
-        EXPECT_EQ(proteins[0]->getName(), QStringLiteral("first"));
-    }
-    // a whole record, and one that ends with its feature table, keep both proteins
-    EXPECT_EQ(parseText(full).size(), 2);
-    QString noSequence = full;
-    noSequence.remove(QRegularExpression(QStringLiteral("ORIGIN\n[^/]*")));
-    EXPECT_EQ(parseText(noSequence).size(), 2);
+    const QString full = record(QStringLiteral("     CDS             1..9\n"
+                                               "                     /product=\"first\"\n"
+                                               "                     /translation=\"MKV\"\n"
+                                               "     CDS             join(20..25,\n"
+                                               "                     30..35)\n"
+                                               "                     /codon_start=1\n"
+                                               "                     /product=\"second\"\n"
+                                               "                     /translation=\"MKVLLQ\n"
+                                               "                     LLQ\"\n"));
+    test::expectCutGives<GenBankProteinParser>(full, GetParam(), QStringLiteral("record"));
+}
+
+// the second CDS cut after a complete qualifier is complete as far as it goes: it is a protein
+// without a translation
+INSTANTIATE_TEST_SUITE_P(
+    GenBankProteinParser, GenBankCut,
+    testing::Values(test::CutCase{"lacksOnlyItsEnd", "", 2, false},
+                    test::CutCase{"endsInTheSequence", "        1 atgaaa", 2, false},
+                    test::CutCase{"endsAfterTheLastValue", "LLQ\"\n", 2, false},
+                    test::CutCase{"lastLineLacksItsLineEnd", "LLQ\"", 2, false},
+                    test::CutCase{"endsAfterACompleteQualifier", "/codon_start=1\n", 2, false},
+                    test::CutCase{"endsInsideTheNextFeatureKey", "MKV\"\n     CDS  ", 1, false},
+                    test::CutCase{"endsInsideATranslation", "/translation=\"MKVLLQ\n", 1, true},
+                    test::CutCase{"endsInsideAValueLine", "/product=\"sec", 1, true},
+                    test::CutCase{"endsInsideAnUnquotedValueLine", "/codon_start=1", 1, true},
+                    test::CutCase{"endsInsideAQualifierName",
+                                  "second\"\n                     /transl", 1, true},
+                    test::CutCase{"endsInsideALocation", "join(20..25,\n", 1, true},
+                    test::CutCase{"endsInsideAFeatureLine", "join(20..2", 1, true}),
+    [](const testing::TestParamInfo<test::CutCase>& info) { return std::string(info.param.id); });
+
+TEST(GenBankProteinParser, DoubledQuotesInAValueNeverEndIt)
+{
+    const QList<ProteinPtr> proteins =
+        parseText(record(QStringLiteral("     CDS             1..9\n"
+                                        "                     /product=\"two words \"\"quoted\"\"\n"
+                                        "                     here\"\n"
+                                        "                     /note=\"a \"\"\n"
+                                        "                     quote\"\" opens this line\"\n"
+                                        "                     /translation=\"MKV\"\n")));
+    ASSERT_EQ(proteins.size(), 1);
+    EXPECT_EQ(proteins[0]->getName(), QStringLiteral("two words \"\"quoted\"\" here"));
+    EXPECT_EQ(proteins[0]->getAAsequence(), QStringLiteral("mkv"));
 }
 
 TEST(GenBankProteinParser, ReportsAnUnreadableFileThroughTheAcceptor)
