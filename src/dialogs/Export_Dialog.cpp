@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -46,36 +45,21 @@ int mmToPixels(int dpi, int mm)
     return numtext::toInt(std::floor(product / 25.4 + 0.5));
 }
 
-/// Lays the panel out for its current size, shown or not.
-void layOut(GelPanel* panel)
-{
-    if (QLayout* l = panel->layout()) {
-        l->invalidate();
-        l->setGeometry(panel->rect());
-    }
-}
-
-/// Gives the panel back its size, spot size and tick font size, however the export ends.
+/// Gives the panel back its spot size and tick font size and the gel its size, however the
+/// export ends.
 class PanelRestore {
 public:
     explicit PanelRestore(GelPanel* panel)
-        : panel_(panel), size_(panel->size()), minimum_(panel->minimumSize()),
-          maximum_(panel->maximumSize()), gelSize_(panel->getGel()->size()),
-          spot_(panel->getSpotSize()), tick_(panel->getTickFontSize())
+        : panel_(panel), gelSize_(panel->getGel()->size()), spot_(panel->getSpotSize()),
+          tick_(panel->getTickFontSize())
     {
-        // the image size may lie outside the size the window allows the panel
-        panel_->setMinimumSize(0, 0);
-        panel_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
     ~PanelRestore()
     {
-        panel_->setMinimumSize(minimum_);
-        panel_->setMaximumSize(maximum_);
-        panel_->resize(size_);
         panel_->setSpotSize(spot_);
         panel_->setTickFontSize(tick_);
-        layOut(panel_);
         panel_->getGel()->resize(gelSize_);
+        panel_->refresh();
     }
     PanelRestore(const PanelRestore&) = delete;
     PanelRestore& operator=(const PanelRestore&) = delete;
@@ -85,13 +69,23 @@ public:
 
 private:
     GelPanel* panel_;
-    QSize size_;
-    QSize minimum_;
-    QSize maximum_;
     QSize gelSize_;
     int spot_;
     int tick_;
 };
+
+/// The file written for the path field: the path with the type's ending, unless the name
+/// typed there already ends with it.
+QString imageFile(const QString& path, int type)
+{
+    const QStringList endings = type == Export_Dialog::JPG
+                                    ? QStringList{QStringLiteral(".jpg"), QStringLiteral(".jpeg")}
+                                    : QStringList{QStringLiteral(".png")};
+    for (const QString& ending : endings)
+        if (path.endsWith(ending, Qt::CaseInsensitive) && path.size() > ending.size())
+            return path;
+    return path + endings.first();
+}
 
 } // namespace
 
@@ -246,7 +240,7 @@ void Export_Dialog::Export_Button_actionPerformed()
         error(this, QStringLiteral("You must choose an output file"));
         return;
     }
-    const QString file = path_->text() + extension_;
+    const QString file = imageFile(path_->text(), imagetype_);
     if (QFileInfo::exists(file) &&
         prompter().ask(this, QStringLiteral("Overwrite existing file ?"), QStringLiteral("Warning"),
                        Prompter::Kind::Warning) != QMessageBox::Yes)
@@ -288,9 +282,7 @@ bool Export_Dialog::writeImage(const QString& file)
 
         QPainter g(&image);
         if (draw_axis_->isChecked()) {
-            gel_panel_->resize(resX_, resY_);
-            layOut(gel_panel_);
-            gel_panel_->paintGel(g);
+            gel_panel_->paintGel(g, QSize(resX_, resY_));
         } else {
             // the gel alone, filling the image
             gel_->resize(resX_, resY_);

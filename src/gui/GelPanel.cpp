@@ -5,6 +5,7 @@
 #include "gui/gel.h"
 #include "gui/scale.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QPainter>
 
@@ -13,8 +14,35 @@
 namespace spotrix {
 
 namespace {
+
 const QColor PanelGelColour(236, 233, 178);
+
+// Keeps the resize events of a widget from its event filters (its layout still sees them).
+class ResizeGuard final : public QObject {
+public:
+    explicit ResizeGuard(QWidget* w) : widget_(w) { widget_->installEventFilter(this); }
+    ~ResizeGuard() override { widget_->removeEventFilter(this); }
+    ResizeGuard(const ResizeGuard&) = delete;
+    ResizeGuard& operator=(const ResizeGuard&) = delete;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return watched == widget_ && event->type() == QEvent::Resize;
+    }
+
+private:
+    QWidget* widget_;
+};
+
+void relayOut(QWidget* w, QSize size)
+{
+    w->resize(size);
+    if (QLayout* l = w->layout()) {
+        l->invalidate();
+        l->activate();
+    }
 }
+
+} // namespace
 
 GelPanel::GelPanel(simpleMaster* master, QWidget* parent) : QWidget(parent)
 {
@@ -221,6 +249,29 @@ void GelPanel::paintGel(QPainter& g)
     g.drawRect(QRect(0, 0, gel_->width() - 1, gel_->height() - 1));
     g.restore();
     g.restore();
+}
+
+void GelPanel::paintGel(QPainter& g, QSize size)
+{
+    const QSize own = this->size();
+    const QSize minimum = minimumSize();
+    const QSize maximum = maximumSize();
+    {
+        // A scroll area would at once put a resized panel back to its own size.
+        const ResizeGuard guard(this);
+        // a chosen gel size is the panel's minimum on screen, not in a picture
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        relayOut(this, size);
+        g.save();
+        g.setClipRect(QRect(QPoint(0, 0), size));
+        paintGel(g);
+        g.restore();
+        relayOut(this, own);
+        setMinimumSize(minimum);
+        setMaximumSize(maximum);
+    }
+    refresh();
 }
 
 void GelPanel::disposeAll()

@@ -64,6 +64,10 @@ public:
     /// Paints the whole panel (background, axes and gel) into g at the panel's current
     /// layout, without any window.
     void paintGel(QPainter& g);
+    /// Paints the whole panel laid out at size into g, whatever size the window gives it, and
+    /// gives the panel its own size and layout back. The container the panel sits in (the main
+    /// window's scroll area) does not hear of the passing size.
+    void paintGel(QPainter& g, QSize size);
     /// Ends the panel's use: disposes the gel and drops axes and master.
     void disposeAll();
 

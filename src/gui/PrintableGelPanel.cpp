@@ -8,9 +8,7 @@
 #include "model/NumberText.h"
 #include "model/simpleMaster.h"
 
-#include <QEvent>
 #include <QFontMetrics>
-#include <QLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -50,22 +48,6 @@ double drawRun(QPainter& g, double x, double y,
     }
     return x;
 }
-
-// Keeps the resize events of a widget from its event filters (the layout still sees them).
-class ResizeGuard final : public QObject {
-public:
-    explicit ResizeGuard(QWidget* w) : widget_(w) { widget_->installEventFilter(this); }
-    ~ResizeGuard() override { widget_->removeEventFilter(this); }
-    ResizeGuard(const ResizeGuard&) = delete;
-    ResizeGuard& operator=(const ResizeGuard&) = delete;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        return watched == widget_ && event->type() == QEvent::Resize;
-    }
-
-private:
-    QWidget* widget_;
-};
 
 } // namespace
 
@@ -167,24 +149,8 @@ int PrintableGelPanel::print(QPainter& g, const QPageLayout& pf, int pageIndex)
     const double printedW = 2 * s * W + legendTarget;
     if (2 * iw > printedW)
         g.translate((2 * iw - printedW) / 2, 0);
-    if (target.width() > 0 && target.height() > 0) {
-        {
-            // A container (the main window's scroll area) would at once put a resized panel
-            // back to its own size; while the page is laid out it does not hear of it.
-            const ResizeGuard guard(this);
-            // a chosen gel size is the panel's minimum on screen, not on paper
-            const QSize minimum = minimumSize();
-            setMinimumSize(0, 0);
-            relayOut(target);
-            g.save();
-            g.setClipRect(QRect(QPoint(0, 0), target));
-            paintGel(g);
-            g.restore();
-            relayOut(panelSize);
-            setMinimumSize(minimum);
-        }
-        refresh();
-    }
+    if (target.width() > 0 && target.height() > 0)
+        paintGel(g, target);
     if (legend && legendTarget > 0 && target.height() > 0) {
         g.save();
         g.translate(target.width(), 0);
@@ -204,15 +170,6 @@ int PrintableGelPanel::print(QPainter& g, const QPageLayout& pf, int pageIndex)
         credit);
     g.restore();
     return PAGE_EXISTS;
-}
-
-void PrintableGelPanel::relayOut(QSize size)
-{
-    resize(size);
-    if (layout()) {
-        layout()->invalidate();
-        layout()->activate();
-    }
 }
 
 PrintableGelPanel::Summary PrintableGelPanel::pageSummary() const

@@ -53,8 +53,6 @@ public:
     void setColorBar(ColorBar* bar) { colorBar_ = bar; }
 
 private:
-    void relayOut(QSize size);
-
     QPageLayout pageFormat_;
     QPointer<ColorBar> colorBar_;
 };

@@ -13,6 +13,7 @@
 #include "dialogs/pKsMWSettings.h"
 #include "gui/CombiListSorter.h"
 #include "gui/FakePrompter.h"
+#include "gui/GelPanel.h"
 #include "gui/LookAndFeel.h"
 #include "gui/PrintableGelPanel.h"
 #include "gui/ProteinFixtures.h"
@@ -451,6 +452,81 @@ TEST_P(GelExport, WritesTheGelImageAtTheChosenSize)
 INSTANTIATE_TEST_SUITE_P(Types, GelExport,
                          testing::Values(ExportCase{0, ".png", "png"},
                                          ExportCase{1, ".jpg", "jpeg"}));
+
+namespace {
+
+bool dark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 100;
+}
+
+// The share of the pixels along a column (or a row) of the image that are dark.
+double darkColumn(const QImage& image, int x)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        n += dark(image, x, y);
+    return double(n) / image.height();
+}
+
+double darkRow(const QImage& image, int y)
+{
+    int n = 0;
+    for (int x = 0; x < image.width(); ++x)
+        n += dark(image, x, y);
+    return double(n) / image.width();
+}
+
+} // namespace
+
+struct LayoutCase {
+    const char* id;
+    QSize size; // empty: the size the dialog offers
+};
+class GelExportLayout : public MainWindowDialogs, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(GelExportLayout, LaysTheWholeGelWithItsAxesOutAtTheRequestedSize)
+{
+    window->resize(1280, 1024);
+    QCoreApplication::processEvents();
+    const QSize shownPanel = window->findChild<GelPanel*>()->size();
+    const QString base = dir.filePath(QStringLiteral("gel"));
+    QSize requested = GetParam().size;
+    triggerModal(QStringLiteral("Menu_Export"), [&](QWidget* w) {
+        auto* d = qobject_cast<Export_Dialog*>(w);
+        ASSERT_NE(d, nullptr);
+        if (requested.isEmpty())
+            requested = QSize(d->gel_x()->text().toInt(), d->gel_y()->text().toInt());
+        d->gel_x()->setText(QString::number(requested.width()));
+        d->gel_y()->setText(QString::number(requested.height()));
+        d->path()->setText(base + QStringLiteral(".png")); // typed with its ending
+        d->Export_Button_actionPerformed();
+    });
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".png.png")));
+    const QImage image(base + QStringLiteral(".png"));
+    ASSERT_EQ(image.size(), requested);
+    const int w = image.width();
+    const int h = image.height();
+    // the gel's frame runs along the right and the bottom inside the panel's 10-pixel margin
+    EXPECT_GT(darkColumn(image, w - 11), 0.6) << "no right frame";
+    int bottom = h - 1;
+    while (bottom > 0 && darkRow(image, bottom) < 0.6)
+        --bottom;
+    EXPECT_GE(bottom, h - 16) << "no bottom frame near the bottom";
+    // nothing beyond the frame but the panel's margin: no white
+    for (const QPoint corner : {QPoint(w - 3, h - 3), QPoint(w - 3, 2), QPoint(2, h - 3)})
+        EXPECT_NE(image.pixel(corner), qRgb(255, 255, 255)) << corner.x() << "," << corner.y();
+    // the main window still shows the panel at its own size
+    EXPECT_EQ(window->findChild<GelPanel*>()->size(), shownPanel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GelExportLayout,
+                         testing::Values(LayoutCase{"Offered", QSize()},
+                                         LayoutCase{"Larger", QSize(1600, 1200)},
+                                         LayoutCase{"Smaller", QSize(500, 400)}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.id);
+                         });
 
 TEST_F(MainWindowDialogs, ChosenLookIsRestoredAtTheNextStart)
 {

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -127,7 +128,7 @@ TEST(Export_Dialog, scalesSpotsAndFontAboveScreenResolutionOnlyDuringTheExport)
         f.dialog->path()->setText(f.base(QStringLiteral("s")));
         int seenSpot = -1;
         int seenFont = -1;
-        // the sizes in effect when the panel takes the image size for painting
+        // the sizes in effect when the panel lays its gel out at the image size for painting
         struct Probe : QObject {
             GelPanel* panel;
             int* spot;
@@ -153,9 +154,9 @@ TEST(Export_Dialog, scalesSpotsAndFontAboveScreenResolutionOnlyDuringTheExport)
         f.panel->setParent(&window);
         f.panel->setMinimumSize(200, 200); // as the gel settings leave it
         window.show();
-        f.panel->installEventFilter(&probe);
+        f.panel->getGel()->installEventFilter(&probe);
         f.dialog->Export_Button_actionPerformed();
-        f.panel->removeEventFilter(&probe);
+        f.panel->getGel()->removeEventFilter(&probe);
         EXPECT_EQ(seenSpot, c.spot) << c.dpi;
         EXPECT_EQ(seenFont, c.font) << c.dpi;
         EXPECT_EQ(seenSize, QSize(f.dialog->resX(), f.dialog->resY())) << c.dpi;
@@ -193,6 +194,29 @@ TEST(Export_Dialog, chosenFileGivesThePathWithoutItsEndingAndTheTypeGivesTheEndi
     QImageReader reader(f.base(QStringLiteral("my.gel.jpg")));
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     EXPECT_FALSE(QFileInfo::exists(f.base(QStringLiteral("my.gel.png"))));
+}
+
+TEST(Export_Dialog, aTypedNameWithTheTypesEndingGetsNoSecondOne)
+{
+    struct Case {
+        const char* typed;
+        int type; // index of image_type
+        const char* written;
+    };
+    for (const Case c : {Case{"gel.png", 0, "gel.png"}, Case{"gel.PNG", 0, "gel.PNG"},
+                         Case{"gel.jpg", 1, "gel.jpg"}, Case{"gel.jpeg", 1, "gel.jpeg"},
+                         Case{"gel.png", 1, "gel.png.jpg"}, Case{"my.gel", 0, "my.gel.png"}}) {
+        Fixture f;
+        FakePrompter prompts;
+        f.dialog->image_type()->setCurrentIndex(c.type);
+        f.dialog->gel_x()->setText(QStringLiteral("60"));
+        f.dialog->gel_y()->setText(QStringLiteral("40"));
+        f.dialog->path()->setText(f.base(QString::fromLatin1(c.typed)));
+        f.dialog->Export_Button_actionPerformed();
+        EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files),
+                  QStringList{QString::fromLatin1(c.written)})
+            << c.typed;
+    }
 }
 
 TEST(Export_Dialog, badFieldsAreReportedAndNothingIsWritten)
