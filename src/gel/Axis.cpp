@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace spotrix {
 
@@ -17,6 +18,10 @@ namespace {
 // hundred ticks; anything beyond is a degenerate range.
 constexpr int MaxSearchSteps = 200;
 constexpr int MaxTicks = 5000;
+
+// A logarithmic end value read back from a pixel position (exp of a log) misses a round value
+// by a few units in the last place; within this share it still counts as that value.
+constexpr double EndTolerance = 1e-4;
 
 const QString& widestLabel()
 {
@@ -100,6 +105,14 @@ std::int32_t Axis::calculateMinDistance(float a, float b) const
                     fm.horizontalAdvance(numtext::format(b, numberformat_)));
 }
 
+bool Axis::isEndValue(float v) const
+{
+    const auto near = [v](float end) {
+        return std::abs(static_cast<double>(v) - end) <= EndTolerance * std::abs(double(end));
+    };
+    return near(max_value_) || near(min_value_);
+}
+
 QList<float> Axis::labelsBelow(float lowest) const
 {
     QList<float> out;
@@ -108,7 +121,8 @@ QList<float> Axis::labelsBelow(float lowest) const
         return out;
     // The regular step is a fixed amount, which on a logarithmic axis crowds the top and leaves
     // the lower decades bare; there the labels follow the decades instead.
-    int previous = getPosition(lowest);
+    const int regular = getPosition(lowest);
+    int previous = regular;
     const int top = static_cast<int>(std::floor(std::log10(static_cast<double>(lowest))));
     const int bottom = static_cast<int>(std::floor(std::log10(static_cast<double>(min_value_))));
     for (int exponent = top; exponent >= bottom && exponent >= top - 40; --exponent) {
@@ -117,6 +131,13 @@ QList<float> Axis::labelsBelow(float lowest) const
             if (v >= lowest * 0.9999f || v < min_value_ * 0.9999f)
                 continue;
             const int p = getPosition(v);
+            if (p - previous < minimum_distance && isEndValue(v)) {
+                // the end of the range is labelled rather than a round value just above it
+                while (!out.isEmpty() && p - previous < minimum_distance) {
+                    out.removeLast();
+                    previous = out.isEmpty() ? regular : getPosition(out.last());
+                }
+            }
             if (p - previous < minimum_distance)
                 continue;
             out.append(v);
@@ -171,8 +192,51 @@ void Axis::autoTick()
         }
     }
     MainTick_ = tick;
-    left_label_value_ = std::trunc(max_value_ / tick) * tick;
-    right_label_value_ = std::trunc(min_value_ / tick) * tick;
+    const auto firstMultiple = [this](float value, float step) {
+        const float q = value / step;
+        // a logarithmic end that is a multiple of the step but for rounding counts as one
+        if (logarithmic_ && std::abs(static_cast<double>(q) - std::round(q)) <=
+                                EndTolerance * std::max(1.0, std::abs(double(q))))
+            return std::round(q) * step;
+        return std::trunc(q) * step;
+    };
+    left_label_value_ = firstMultiple(max_value_, tick);
+    right_label_value_ = firstMultiple(min_value_, tick);
+}
+
+QList<Axis::TickLabel> Axis::verticalLabels(const QFontMetrics& fm) const
+{
+    QList<TickLabel> out;
+    if (!std::isfinite(MainTick_) || !(MainTick_ > 0.0f))
+        return out;
+    const int fh = fm.height();
+    // the label where it fits centred on its tick, or moved inside for a value on an end
+    const auto place = [&](float v) -> std::optional<TickLabel> {
+        const int p = getPosition(v);
+        if (qint64(p) - fh / 2 >= 0 && double(qint64(p) + fh / 2) <= length_ + 0.001)
+            return TickLabel{v, p, p + (fm.ascent() + fm.descent()) / 2 - fm.descent()};
+        if (!logarithmic_ || !isEndValue(v))
+            return std::nullopt;
+        if (std::abs(qint64(p)) <= 1)
+            return TickLabel{v, 0, fm.ascent()};
+        if (std::abs(qint64(p) - length_) <= 1)
+            return TickLabel{v, length_ - 1, length_ - fm.descent()};
+        return std::nullopt;
+    };
+    float lowestLabel = max_value_;
+    for (int l = 0; l <= MaxTicks; ++l) {
+        const float v = left_label_value_ - static_cast<float>(l) * MainTick_;
+        if (!(v > min_value_) && !(logarithmic_ && isEndValue(v) && v > 0.0f))
+            break;
+        if (const std::optional<TickLabel> t = place(v)) {
+            out.append(*t);
+            lowestLabel = v;
+        }
+    }
+    for (const float v : labelsBelow(lowestLabel))
+        if (const std::optional<TickLabel> t = place(v))
+            out.append(*t);
+    return out;
 }
 
 void Axis::paint(QPainter& g, QSize size)
@@ -212,29 +276,11 @@ void Axis::paintAxis(QPainter& g, QSize size)
         if (!axislabel_.isEmpty())
             g.drawText((width - labelwidth_) / 2, labelheight_, axislabel_);
     } else {
-        const int fh = fm.height();
         const int w300 = fm.horizontalAdvance(widestLabel());
-        // draws v's tick and label where the label fits; says whether it did
-        const auto label = [&](float v) {
-            const int p = getPosition(v);
-            if (qint64(p) - fh / 2 < 0 || double(qint64(p) + fh / 2) > length_ + 0.001)
-                return false;
-            g.drawLine(width, p, width - tick_length_, p);
-            g.drawText(width - tick_length_ - w300 - 3,
-                       p + (fm.ascent() + fm.descent()) / 2 - fm.descent(), getLabel(v));
-            return true;
-        };
-        float lowestLabel = max_value_;
-        for (int l = 0; ticksUsable && l <= MaxTicks &&
-                        left_label_value_ - static_cast<float>(l) * MainTick_ > min_value_;
-             ++l) {
-            const float v = left_label_value_ - static_cast<float>(l) * MainTick_;
-            if (label(v))
-                lowestLabel = v;
+        for (const TickLabel& t : verticalLabels(fm)) {
+            g.drawLine(width, t.tick, width - tick_length_, t.tick);
+            g.drawText(width - tick_length_ - w300 - 3, t.baseline, getLabel(t.value));
         }
-        if (ticksUsable)
-            for (const float v : labelsBelow(lowestLabel))
-                label(v);
         if (!axislabel_.isEmpty())
             g.drawText(0, (height - labelheight_) / 2, axislabel_);
     }

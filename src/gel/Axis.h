@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class QFontMetrics;
 class QPainter;
 
 namespace spotrix {
@@ -59,9 +60,24 @@ public:
     [[nodiscard]] std::int32_t calculateMinDistance(float a, float b) const;
     /// Further labels of a logarithmic axis below its lowest regular label `lowest`: the round
     /// values 5, 2 and 1 times each lower power of ten down to the end value, each at least
-    /// `minimum_distance` pixels below the label before it. Empty for a linear axis; needs the
-    /// length set.
+    /// `minimum_distance` pixels below the label before it. The end value, when it is one of
+    /// them, takes the place of a further label too close above it. Empty for a linear axis;
+    /// needs the length set.
     [[nodiscard]] QList<float> labelsBelow(float lowest) const;
+
+    /// A labelled tick of a vertical axis: its value, the tick's pixel row and the baseline of
+    /// its label.
+    struct TickLabel {
+        float value;
+        int tick;
+        int baseline;
+        friend bool operator==(const TickLabel&, const TickLabel&) = default;
+    };
+    /// The labelled ticks of a vertical axis, top to bottom, for labels in fm, from the tick
+    /// spacing of the last autoTick(): the regular ticks whose label fits the axis, then the
+    /// further labels of a logarithmic axis. On a logarithmic axis a value on either end of the
+    /// range is labelled as well, its label moved just inside the axis.
+    [[nodiscard]] QList<TickLabel> verticalLabels(const QFontMetrics& fm) const;
 
     /// Paints the axis into g over an area of the given size: recomputes minimum_distance
     /// from the labels, then paintAxis.
@@ -87,6 +103,8 @@ public:
 
 protected:
     [[nodiscard]] QFont tickFont() const;
+    /// Whether v is the start or the end value, but for rounding.
+    [[nodiscard]] bool isEndValue(float v) const;
 
 private:
     std::int32_t tick_length_ = 10;

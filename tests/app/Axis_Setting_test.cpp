@@ -1,13 +1,15 @@
 #include "app/Axis_Setting.h"
 
-#include "gui/FakePrompter.h"
 #include "app/ProteinGel.h"
 #include "gel/gelSettings.h"
+#include "gui/FakePrompter.h"
 #include "gui/PrintableGelPanel.h"
 #include "gui/gel.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -140,5 +142,94 @@ INSTANTIATE_TEST_SUITE_P(Fields, AxisDialogBadField,
                                          BadFieldCase{"FromMass", 2, "from (kDa)"},
                                          BadFieldCase{"ToMass", 3, "to (kDa)"}),
                          [](const testing::TestParamInfo<BadFieldCase>& info) {
+                             return info.param.id;
+                         });
+
+namespace {
+
+bool ink(QRgb c)
+{
+    return qGray(c) < 160;
+}
+
+// The gel's framed area in a picture of the panel: the longest dark column is its left edge.
+QRect gelArea(const QImage& image)
+{
+    int left = -1;
+    int longest = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            n += ink(image.pixel(x, y));
+        if (n > longest + 10) {
+            longest = n;
+            left = x;
+        }
+    }
+    if (left < 0)
+        return {};
+    int top = 0;
+    while (top < image.height() && !ink(image.pixel(left, top)))
+        ++top;
+    int bottom = image.height() - 1;
+    while (bottom > top && !ink(image.pixel(left, bottom)))
+        --bottom;
+    return QRect(QPoint(left, top), QPoint(left + 1, bottom));
+}
+
+bool inkIn(const QImage& image, const QRect& r)
+{
+    for (int y = std::max(0, r.top()); y <= std::min(image.height() - 1, r.bottom()); ++y)
+        for (int x = std::max(0, r.left()); x <= std::min(image.width() - 1, r.right()); ++x)
+            if (ink(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
+struct EndLabelRange {
+    const char* id;
+    const char* from;
+    const char* to;
+};
+class AxisDialogEndLabels : public AxisDialog, public testing::WithParamInterface<EndLabelRange> {};
+
+} // namespace
+
+TEST_P(AxisDialogEndLabels, RangeEndsOnRoundMassesAreLabelledOnScreenAndInPrint)
+{
+    window->resize(1000, 800);
+    window->show();
+    type(GetParam().from, GetParam().to, "3", "10");
+    dialog->Apply_Button_actionPerformed();
+    QCoreApplication::processEvents();
+
+    // on screen the labels stand left of the ticks, at most a line high inside the gel's rows
+    const QImage screen = window->gelPanel()->grab().toImage();
+    const QRect gel = gelArea(screen);
+    ASSERT_FALSE(gel.isEmpty());
+    const int line = 10;
+    EXPECT_TRUE(inkIn(screen, QRect(gel.left() - 60, gel.top(), 46, line))) << "no top label";
+    EXPECT_TRUE(inkIn(screen, QRect(gel.left() - 60, gel.bottom() - line, 46, line)))
+        << "no bottom label";
+
+    // the printed page draws the panel at half its scale
+    QImage page(612, 792, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        window->gelPanel()->print(p, window->gelPanel()->getPageFormat(0), 0);
+    }
+    const QRect printed = gelArea(page);
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(inkIn(page, QRect(printed.left() - 30, printed.top(), 23, line / 2)))
+        << "no top label in print";
+    EXPECT_TRUE(inkIn(page, QRect(printed.left() - 30, printed.bottom() - line / 2, 23, line / 2)))
+        << "no bottom label in print";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, AxisDialogEndLabels,
+                         testing::Values(EndLabelRange{"TenToHundred", "10", "100"},
+                                         EndLabelRange{"Whole", "2", "300"}),
+                         [](const testing::TestParamInfo<EndLabelRange>& info) {
                              return info.param.id;
                          });

@@ -230,8 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                         100000.0f,
                         {50000.0f, 20000.0f, 10000.0f, 5000.0f, 2000.0f}},
         LowerLabelsCase{"Zoomed", 250000.0f, 10000.0f, 400, 50000.0f, {20000.0f, 10000.0f}},
-        // too close to the label above: skipped, the next round value is tried
-        LowerLabelsCase{"Crowded", 300000.0f, 2000.0f, 100, 100000.0f, {20000.0f, 5000.0f}},
+        // too close to the label above: skipped, the next round value is tried; the end of
+        // the range takes the place of 5 kDa, which is too close above it
+        LowerLabelsCase{"Crowded", 300000.0f, 2000.0f, 100, 100000.0f, {20000.0f, 2000.0f}},
+        // an end that is no round value of its own is not labelled
+        LowerLabelsCase{"OddEnd", 300000.0f, 3000.0f, 100, 100000.0f, {20000.0f, 5000.0f}},
         LowerLabelsCase{"AtTheEnd", 300000.0f, 2000.0f, 400, 2000.0f, {}}),
     [](const testing::TestParamInfo<LowerLabelsCase>& info) { return info.param.id; });
 
@@ -265,3 +268,76 @@ TEST(Axis, MassAxisLabelsItsLowerPart)
         EXPECT_TRUE(label) << "no label for " << v;
     }
 }
+
+namespace {
+struct EndLabelsCase {
+    const char* id;
+    float top, bottom;
+    int length;
+    QList<float> expected; // the labelled values, top to bottom
+};
+class AxisEndLabels : public testing::TestWithParam<EndLabelsCase> {};
+
+// A mass axis painted as the gel panel paints it, with its labels in the painted font.
+QList<Axis::TickLabel> paintedLabels(spotrix::MassAxis& a, int length)
+{
+    QImage image(80, length, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    a.paint(p, image.size());
+    return a.verticalLabels(QFontMetrics(p.font()));
+}
+} // namespace
+
+TEST_P(AxisEndLabels, ValuesOnTheEndsOfTheRangeAreLabelledInsideTheAxis)
+{
+    const EndLabelsCase& c = GetParam();
+    spotrix::MassAxis a;
+    a.autoTick(c.top, c.bottom);
+    const QList<Axis::TickLabel> labels = paintedLabels(a, c.length);
+    QList<float> values;
+    for (const Axis::TickLabel& t : labels)
+        values.append(t.value);
+    EXPECT_EQ(values, c.expected);
+    QFont font;
+    font.setPixelSize(a.getTickFontSize());
+    const QFontMetrics fm(font);
+    for (const Axis::TickLabel& t : labels) {
+        EXPECT_GE(t.tick, 0) << t.value;
+        EXPECT_LT(t.tick, c.length) << t.value;
+        EXPECT_GE(t.baseline - fm.ascent(), 0) << t.value;
+        EXPECT_LE(t.baseline + fm.descent(), c.length) << t.value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Axis, AxisEndLabels,
+    testing::Values(
+        EndLabelsCase{"TenToHundred",
+                      100000.0f,
+                      10000.0f,
+                      670,
+                      {100000.0f, 90000.0f, 80000.0f, 70000.0f, 60000.0f, 50000.0f, 40000.0f,
+                       30000.0f, 20000.0f, 10000.0f}},
+        // the ends as the gel reads them back from its pixel rows
+        EndLabelsCase{"EndsReadBack",
+                      std::nextafter(100000.0f, 0.0f),
+                      std::nextafter(10000.0f, 1e6f),
+                      670,
+                      {100000.0f, 90000.0f, 80000.0f, 70000.0f, 60000.0f, 50000.0f, 40000.0f,
+                       30000.0f, 20000.0f, 10000.0f}},
+        EndLabelsCase{
+            "WholeRange",
+            300000.0f,
+            2000.0f,
+            400,
+            {300000.0f, 200000.0f, 100000.0f, 50000.0f, 20000.0f, 10000.0f, 5000.0f, 2000.0f}},
+        EndLabelsCase{"Zoomed",
+                      250000.0f,
+                      10000.0f,
+                      400,
+                      {250000.0f, 200000.0f, 150000.0f, 100000.0f, 50000.0f, 20000.0f, 10000.0f}},
+        // ends between round values stay unlabelled
+        EndLabelsCase{
+            "OddEnds", 95000.0f, 12000.0f, 400, {80000.0f, 60000.0f, 40000.0f, 20000.0f}}),
+    [](const testing::TestParamInfo<EndLabelsCase>& info) { return info.param.id; });
