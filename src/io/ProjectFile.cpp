@@ -304,38 +304,94 @@ QByteArray zlibCompressInBands(const QByteArray& raw, qsizetype rowBytes)
     return out;
 }
 
-// A plain PNG writer: 8-bit RGB (RGBA when the image has alpha), every row with the Sub filter,
-// zlib level 1 in bands compressed side by side. A gel photograph compresses about as well this way
-// as with adaptive filters, in a fraction of the time.
+// How a picture's pixels are laid out in the PNG: a greyscale scan stays greyscale and a
+// 16-bit one keeps its 16 bits, so that the project gives back the very scan that was opened.
+struct PngLayout {
+    QImage::Format format; // the picture is read in this format
+    char colourType;       // PNG: 0 grey, 2 RGB, 6 RGBA
+    char bitDepth;
+    int bytesPerPixel;
+};
+
+PngLayout pngLayout(const QImage& image)
+{
+    const bool alpha = image.hasAlphaChannel();
+    switch (image.format()) {
+    case QImage::Format_Grayscale16:
+        return {QImage::Format_Grayscale16, 0, 16, 2};
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return alpha ? PngLayout{QImage::Format_RGBA64, 6, 16, 8}
+                     : PngLayout{QImage::Format_RGBX64, 2, 16, 6};
+    default:
+        if (!alpha && image.depth() <= 8 && image.isGrayscale())
+            return {QImage::Format_Grayscale8, 0, 8, 1};
+        return alpha ? PngLayout{QImage::Format_ARGB32, 6, 8, 4}
+                     : PngLayout{QImage::Format_RGB32, 2, 8, 3};
+    }
+}
+
+// One row of the picture as PNG samples: big-endian, channels in PNG order.
+void writeRow(const QImage& image, const PngLayout& layout, int y, unsigned char* out)
+{
+    const int w = image.width();
+    const uchar* line = image.constScanLine(y);
+    const auto be16 = [&out](quint16 v) {
+        *out++ = static_cast<unsigned char>(v >> 8);
+        *out++ = static_cast<unsigned char>(v);
+    };
+    switch (layout.format) {
+    case QImage::Format_Grayscale16:
+        for (int x = 0; x < w; ++x)
+            be16(reinterpret_cast<const quint16*>(line)[x]);
+        break;
+    case QImage::Format_Grayscale8:
+        std::memcpy(out, line, static_cast<std::size_t>(w));
+        break;
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBX64:
+        for (int x = 0; x < w; ++x) {
+            const QRgba64 c = reinterpret_cast<const QRgba64*>(line)[x];
+            be16(c.red());
+            be16(c.green());
+            be16(c.blue());
+            if (layout.colourType == 6)
+                be16(c.alpha());
+        }
+        break;
+    default:
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = reinterpret_cast<const QRgb*>(line)[x];
+            *out++ = static_cast<unsigned char>(qRed(c));
+            *out++ = static_cast<unsigned char>(qGreen(c));
+            *out++ = static_cast<unsigned char>(qBlue(c));
+            if (layout.colourType == 6)
+                *out++ = static_cast<unsigned char>(qAlpha(c));
+        }
+        break;
+    }
+}
+
+// A plain PNG writer: greyscale, RGB or RGBA in 8 or 16 bits as the picture has them, every row
+// with the Sub filter, zlib level 1 in bands compressed side by side. A gel photograph
+// compresses about as well this way as with adaptive filters, in a fraction of the time.
 QByteArray encodeImage(const QImage& source)
 {
-    const bool alpha = source.hasAlphaChannel();
-    const QImage image =
-        source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const PngLayout layout = pngLayout(source);
+    const QImage image = source.convertToFormat(layout.format);
     const int w = image.width();
     const int h = image.height();
-    const int channels = alpha ? 4 : 3;
-    const qsizetype rowBytes = 1 + qsizetype(w) * channels;
+    const int bpp = layout.bytesPerPixel;
+    const qsizetype rowBytes = 1 + qsizetype(w) * bpp;
     QByteArray raw(rowBytes * h, Qt::Uninitialized);
-    char* out = raw.data();
     for (int y = 0; y < h; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        *out++ = 1; // Sub: each byte minus the same byte of the pixel to its left
-        int pr = 0, pg = 0, pb = 0, pa = 0;
-        for (int x = 0; x < w; ++x) {
-            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
-            *out++ = char(r - pr);
-            *out++ = char(g - pg);
-            *out++ = char(b - pb);
-            pr = r;
-            pg = g;
-            pb = b;
-            if (alpha) {
-                const int a = qAlpha(line[x]);
-                *out++ = char(a - pa);
-                pa = a;
-            }
-        }
+        auto* row = reinterpret_cast<unsigned char*>(raw.data() + y * rowBytes);
+        row[0] = 1; // Sub: each byte minus the same byte of the pixel to its left
+        unsigned char* samples = row + 1;
+        writeRow(image, layout, y, samples);
+        for (qsizetype i = qsizetype(w) * bpp - 1; i >= bpp; --i)
+            samples[i] = static_cast<unsigned char>(samples[i] - samples[i - bpp]);
     }
 
     const QByteArray idat = zlibCompressInBands(raw, rowBytes);
@@ -350,8 +406,8 @@ QByteArray encodeImage(const QImage& source)
                              char(h >> 16),
                              char(h >> 8),
                              char(h),
-                             8,
-                             char(alpha ? 6 : 2),
+                             layout.bitDepth,
+                             layout.colourType,
                              0,
                              0,
                              0};

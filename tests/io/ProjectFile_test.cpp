@@ -300,6 +300,40 @@ TEST(ProjectFile, ImagesComeBackPixelForPixel)
     }
 }
 
+TEST(ProjectFile, ScansKeepTheirGreyscaleAndTheirBitDepth)
+{
+    struct Case {
+        const char* id;
+        QImage::Format format;
+        QImage::Format stored; // as it is read back
+    };
+    const Case cases[] = {
+        {"Grey16", QImage::Format_Grayscale16, QImage::Format_Grayscale16},
+        {"Grey8", QImage::Format_Grayscale8, QImage::Format_Grayscale8},
+        {"Rgb16", QImage::Format_RGBX64, QImage::Format_RGBX64},
+        {"Rgba16", QImage::Format_RGBA64, QImage::Format_RGBA64},
+    };
+    for (const Case& c : cases) {
+        // every level of a 16-bit channel that an 8-bit copy would merge
+        QImage scan(257, 3, c.format);
+        for (int y = 0; y < scan.height(); ++y)
+            for (int x = 0; x < scan.width(); ++x) {
+                const auto level = static_cast<quint16>((x * 255 + y * 17) % 65536);
+                scan.setPixelColor(x, y,
+                                   QColor::fromRgba64(level, quint16(65535 - level),
+                                                      quint16(level / 2),
+                                                      scan.hasAlphaChannel()
+                                                          ? quint16(40000 + x)
+                                                          : quint16(65535)));
+            }
+        MOXSave s = emptyProject();
+        s.setImage(scan);
+        const QImage back = project::decodeContainer(project::encodeContainer(s)).getImage();
+        EXPECT_EQ(back.format(), c.stored) << c.id;
+        EXPECT_EQ(back, scan.convertToFormat(c.stored)) << c.id;
+    }
+}
+
 TEST(ProjectFile, EntriesInAnyOrderAndForeignEntriesIgnored)
 {
     MOXSave s = emptyProject();
