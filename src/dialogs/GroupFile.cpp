@@ -6,6 +6,7 @@
 #include "model/extProtein.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 
 #include <cstdint>
@@ -52,6 +53,14 @@ QString ownShortName(const Protein& p)
     probe.setAccNo(QString());
     probe.setDataSource(0);
     return probe.getShortName();
+}
+
+// What makes two records the same protein: what was read for it, not what was computed.
+QString identity(const Protein& p)
+{
+    const QChar sep(0);
+    return p.getAccNo() + sep + p.getName() + sep + p.getShortName() + sep + p.getLocusTag() +
+           sep + p.getOrganism() + sep + p.getAAsequence();
 }
 
 void writeProteinFields(ObjectWriter& w, const Protein& p)
@@ -194,6 +203,44 @@ ProteinPtr readProtein(QByteArrayView bytes)
 }
 
 } // namespace
+
+GroupFile::Members GroupFile::matchKnown(const QList<ProteinPtr>& read,
+                                         const QList<ProteinPtr>& known)
+{
+    QHash<QString, QList<ProteinPtr>> byIdentity;
+    for (const ProteinPtr& p : known)
+        if (p)
+            byIdentity[identity(*p)].append(p);
+    // a group that held one protein twice stored it twice: it gets the same protein twice
+    QHash<QString, ProteinPtr> taken;
+    Members out;
+    out.proteins.reserve(read.size());
+    for (const ProteinPtr& p : read) {
+        if (!p)
+            continue;
+        const QString key = identity(*p);
+        const QString record = key + QChar(0) + QString::number(p->getID());
+        if (const auto again = taken.constFind(record); again != taken.cend()) {
+            out.proteins.append(*again);
+            continue;
+        }
+        ProteinPtr member = p;
+        if (const auto found = byIdentity.find(key); found != byIdentity.end() && !found->isEmpty()) {
+            qsizetype pick = 0;
+            for (qsizetype i = 0; i < found->size(); ++i)
+                if (found->at(i)->getID() == p->getID()) {
+                    pick = i;
+                    break;
+                }
+            member = found->takeAt(pick);
+        } else {
+            out.unknown.append(p);
+        }
+        taken.insert(record, member);
+        out.proteins.append(member);
+    }
+    return out;
+}
 
 QByteArray GroupFile::encode(const QString& name, const QList<ProteinPtr>& proteins)
 {

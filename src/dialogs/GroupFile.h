@@ -29,6 +29,18 @@ public:
         QList<ProteinPtr> proteins;
     };
 
+    /// The proteins of a group file as members of a project whose proteins are `known`.
+    struct Members {
+        QList<ProteinPtr> proteins; ///< in file order
+        QList<ProteinPtr> unknown;  ///< those of them that known does not hold, in file order
+    };
+    /// Each read record that stands for a protein of `known` (the same accession, name, short
+    /// name, locus tag, organism and sequence) becomes that protein; of several such proteins,
+    /// one with the record's id goes first, and each stands for one record only. The other
+    /// records stay as they are.
+    [[nodiscard]] static Members matchKnown(const QList<ProteinPtr>& read,
+                                            const QList<ProteinPtr>& known);
+
     [[nodiscard]] static QByteArray encode(const QString& name, const QList<ProteinPtr>& proteins);
     /// New records, not linked to any list. @throws FormatError.
     [[nodiscard]] static Contents decode(QByteArrayView bytes);

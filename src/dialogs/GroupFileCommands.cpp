@@ -6,6 +6,7 @@
 #include "io/FileNaming.h"
 #include "io/MOXFileFilter.h"
 #include "io/ProteinExport.h"
+#include "model/CombiList.h"
 #include "model/Console.h"
 #include "model/Errors.h"
 #include "model/GUIMaster.h"
@@ -123,7 +124,8 @@ void saveGroupFile(QWidget* window, const ProteinGroupElement& group)
     }
 }
 
-ProteinGroupElementPtr loadGroupFile(QWidget* window, ProteinGroup& groups)
+ProteinGroupElementPtr loadGroupFile(QWidget* window, ProteinGroup& groups,
+                                     CombiList* allProteins)
 {
     const QString file = prompter().chooseOpenFile(window, QStringLiteral("Load"), {}, {});
     if (file.isEmpty())
@@ -136,8 +138,17 @@ ProteinGroupElementPtr loadGroupFile(QWidget* window, ProteinGroup& groups)
                     QString::fromStdString(e.what()));
         return nullptr;
     }
+    // the group is one of the project's: what it names that the project holds, it shares, and
+    // the rest the project takes in, so that a project save keeps every member
+    QList<ProteinPtr> members = contents.proteins;
+    if (allProteins) {
+        GroupFile::Members matched = GroupFile::matchKnown(members, allProteins->proteins());
+        members = std::move(matched.proteins);
+        if (!matched.unknown.isEmpty())
+            allProteins->addAll(matched.unknown);
+    }
     auto g = std::make_shared<ProteinGroupElement>(contents.name);
-    g->addAll(contents.proteins);
+    g->addAll(members);
     g->updateSignal();
     groups.add(g);
     groups.setSelectedItem(g);

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace spotrix {
 
+class CombiList;
 class GUIMaster;
 class MOXFileFilter;
 class ProteinGroup;
@@ -27,11 +28,13 @@ class ProteinGroup;
 /// the previous file then stays.
 void saveGroupFile(QWidget* window, const ProteinGroupElement& group);
 
-/// Reads a group file chosen by the user into a new group of new records (black, opaque,
-/// visible, members visible), appends it to groups, makes it the selected group and tells
-/// the views. Returns the new group; null when nothing was chosen or the file could not be
-/// read (a console line; nothing is added).
-ProteinGroupElementPtr loadGroupFile(QWidget* window, ProteinGroup& groups);
+/// Reads a group file chosen by the user into a new group (black, opaque, visible, members
+/// visible), appends it to groups, makes it the selected group and tells the views. A protein
+/// of the file that allProteins already holds is that protein in the group; the others join
+/// allProteins (when given) as new records. Returns the new group; null when nothing was
+/// chosen or the file could not be read (a console line; nothing is added).
+ProteinGroupElementPtr loadGroupFile(QWidget* window, ProteinGroup& groups,
+                                     CombiList* allProteins);
 
 /// Asks for the target file in the master's last output directory with the filter, gives the
 /// path the filter's ending and asks before replacing an existing file. None when the user

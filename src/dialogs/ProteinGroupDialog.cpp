@@ -765,7 +765,8 @@ void ProteinGroupDialog::Menu_Load_actionPerformed()
     ProteinGroup* set = groups();
     if (!set)
         return;
-    const ProteinGroupElementPtr g = loadGroupFile(this, *set);
+    const ProteinGroupElementPtr g =
+        loadGroupFile(this, *set, master_ ? &master_->getAllProteins() : nullptr);
     if (!g || set->indexOf(g) < 0)
         return;
     selectIndex(set->indexOf(g));

@@ -9,6 +9,7 @@
 #include "model/Workers.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace spotrix {
 
@@ -24,20 +25,49 @@ CombiList copyRecords(const CombiList& proteins)
     return CombiList(copies);
 }
 
+// allProteins followed by each protein of the groups and of the gel that it does not hold.
+CombiList withMembers(const CombiList& allProteins, const ProteinGroup& groups,
+                      const CombiList& proteinsOnGel)
+{
+    QSet<const Protein*> known;
+    known.reserve(allProteins.size());
+    for (const ProteinPtr& p : allProteins)
+        known.insert(p.get());
+    QList<ProteinPtr> every = allProteins.proteins();
+    const auto takeIn = [&known, &every](const CombiList& members) {
+        for (const ProteinPtr& p : members)
+            if (p && !known.contains(p.get())) {
+                known.insert(p.get());
+                every.append(p);
+            }
+    };
+    for (const ProteinGroupElementPtr& g : groups.groups())
+        takeIn(*g);
+    takeIn(proteinsOnGel);
+    if (every.size() > allProteins.size())
+        consoleLine(QStringLiteral("%1 proteins of groups or of the gel were missing from all "
+                                   "proteins and are saved with them")
+                        .arg(every.size() - allProteins.size()));
+    return CombiList(every);
+}
+
 } // namespace
 
 BinarySave::BinarySave(const ProteinGroup& groups, const CombiList& allProteins,
                        const CombiList& proteinsOnGel, const QList<Spot>* spots, QImage image,
                        GelSetting setting)
 {
-    const ProteinPositions positions(allProteins);
+    // Every protein of a group or on the gel belongs to the project: one that is missing from
+    // all proteins is written after them rather than dropped from its group.
+    const CombiList everyProtein = withMembers(allProteins, groups, proteinsOnGel);
+    const ProteinPositions positions(everyProtein);
     QList<IDList> stored;
     stored.reserve(groups.size());
     for (const ProteinGroupElementPtr& g : groups.groups()) {
         stored.append(IDList(*g, positions));
         memberCount_ += g->size();
     }
-    snapshot_ = MOXSave(copyRecords(allProteins), stored, IDList(proteinsOnGel, positions));
+    snapshot_ = MOXSave(copyRecords(everyProtein), stored, IDList(proteinsOnGel, positions));
     snapshot_.setGelSetting(std::move(setting));
     snapshot_.setAminoAcidTable(IEPMWCalculator::getpKsMW());
     if (spots) {

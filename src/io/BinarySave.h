@@ -24,7 +24,9 @@ class WorkerThread;
 /// groups and spots as positions, the gel settings, the image and the amino-acid table) on the
 /// calling thread, which is the GUI thread in the desktop program; the worker started by
 /// startExport() only encodes, compresses and writes, so the GUI may go on changing its data.
-/// The file is replaced atomically: a failed save leaves the previous file as it was.
+/// The file is replaced atomically: a failed save leaves the previous file as it was. No group
+/// member is dropped: a protein of a group or of the gel that the list of all proteins lacks is
+/// stored after them.
 ///
 /// Thread rule: construct and start on the GUI thread; the master's lockGUI(false) and the
 /// failure handler are called there too, by queued calls. The destructor waits for the worker.

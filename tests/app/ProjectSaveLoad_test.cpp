@@ -122,6 +122,44 @@ struct ProjectSaveLoad : testing::Test {
 
 } // namespace
 
+TEST_F(ProjectSaveLoad, GroupLoadedFromAGroupFileKeepsItsProteins)
+{
+    importFile(test::fixturePath(QStringLiteral("expgel/ecoli-gel-excerpt.fasta")));
+    const int proteins = window->getAllProteins().size();
+    bandGroup(QStringLiteral("mygroup"));
+    ASSERT_EQ(groupsNamed(QStringLiteral("mygroup")).size(), 1);
+    const QList<ProteinPtr> members = groupsNamed(QStringLiteral("mygroup"))[0]->proteins();
+    ASSERT_GT(members.size(), 0);
+    ASSERT_LT(members.size(), proteins);
+
+    // the group window the new group opened in: File > Save, then File > Load of that file
+    ProteinGroupDialog* w = groupWindow(QStringLiteral("mygroup"));
+    ASSERT_NE(w, nullptr);
+    const QString groupFile = dir.filePath(QStringLiteral("grp.grp"));
+    prompter.files = {groupFile};
+    w->findChild<QAction*>(QStringLiteral("Menu_Save"))->trigger();
+    prompter.files = {groupFile};
+    w->findChild<QAction*>(QStringLiteral("Menu_Load"))->trigger();
+    ASSERT_EQ(groupsNamed(QStringLiteral("mygroup")).size(), 2);
+    EXPECT_TRUE(groupsNamed(QStringLiteral("mygroup"))[1]->proteins() == members)
+        << "the loaded group holds the project's own proteins";
+    EXPECT_EQ(window->getAllProteins().size(), proteins);
+
+    saveNewAndLoad(QStringLiteral("project"));
+    EXPECT_EQ(window->getAllProteins().size(), proteins);
+    const QList<ProteinGroupElementPtr> loaded = groupsNamed(QStringLiteral("mygroup"));
+    ASSERT_EQ(loaded.size(), 2);
+    QSet<const Protein*> all;
+    for (const ProteinPtr& p : window->getAllProteins())
+        all.insert(p.get());
+    for (const ProteinGroupElementPtr& g : loaded) {
+        ASSERT_EQ(g->size(), members.size());
+        for (const ProteinPtr& p : *g)
+            EXPECT_TRUE(all.contains(p.get())) << p->getShortName().toStdString();
+    }
+    EXPECT_TRUE(loaded[0]->proteins() == loaded[1]->proteins());
+}
+
 TEST_F(ProjectSaveLoad, SixteenBitScanComesBackAsItWasOpenedAndShown)
 {
     importFile(test::fixturePath(QStringLiteral("expgel/ecoli-gel-excerpt.fasta")));

@@ -128,7 +128,7 @@ struct GroupCommands : testing::Test {
 
 } // namespace
 
-TEST_F(GroupCommands, SavedGroupLoadsAsASecondPlainGroupOfNewRecords)
+TEST_F(GroupCommands, SavedGroupLoadsOutsideAProjectAsASecondPlainGroupOfNewRecords)
 {
     group.setColor(argb(255, 0, 0));
     group.setTransparency(0.25f);
@@ -140,7 +140,7 @@ TEST_F(GroupCommands, SavedGroupLoadsAsASecondPlainGroupOfNewRecords)
 
     prompter.files = {path(QStringLiteral("g.grp")), path(QStringLiteral("g.grp"))};
     saveGroupFile(&window, *saved);
-    const ProteinGroupElementPtr loaded = loadGroupFile(&window, groups);
+    const ProteinGroupElementPtr loaded = loadGroupFile(&window, groups, nullptr);
 
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(groups.size(), 2);
@@ -161,6 +161,25 @@ TEST_F(GroupCommands, SavedGroupLoadsAsASecondPlainGroupOfNewRecords)
     EXPECT_EQ(prompter.count(QStringLiteral("message")), 0);
 }
 
+TEST_F(GroupCommands, LoadedGroupHoldsTheProjectsProteinsAndBringsInTheOthers)
+{
+    ProteinGroup groups(std::make_shared<CombiList>());
+    auto saved = std::make_shared<ProteinGroupElement>(group);
+    groups.add(saved);
+    prompter.files = {path(QStringLiteral("g.grp")), path(QStringLiteral("g.grp"))};
+    saveGroupFile(&window, *saved);
+
+    // the project holds the first protein only
+    CombiList all(QList<ProteinPtr>{saved->get(0)});
+    const ProteinGroupElementPtr loaded = loadGroupFile(&window, groups, &all);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->size(), 2);
+    EXPECT_EQ(loaded->get(0), saved->get(0));
+    EXPECT_NE(loaded->get(1), saved->get(1));
+    EXPECT_EQ(loaded->get(1)->getShortName(), QStringLiteral("b"));
+    EXPECT_EQ(all.proteins(), (QList<ProteinPtr>{saved->get(0), loaded->get(1)}));
+}
+
 TEST_F(GroupCommands, DamagedOrCancelledLoadAddsNothing)
 {
     ProteinGroup groups(std::make_shared<CombiList>());
@@ -170,9 +189,11 @@ TEST_F(GroupCommands, DamagedOrCancelledLoadAddsNothing)
     bad.close();
 
     prompter.files = {bad.fileName(), QString()};
-    EXPECT_EQ(loadGroupFile(&window, groups), nullptr);
-    EXPECT_EQ(loadGroupFile(&window, groups), nullptr);
+    CombiList all;
+    EXPECT_EQ(loadGroupFile(&window, groups, &all), nullptr);
+    EXPECT_EQ(loadGroupFile(&window, groups, &all), nullptr);
     EXPECT_TRUE(groups.isEmpty());
+    EXPECT_TRUE(all.isEmpty());
 }
 
 TEST_F(GroupCommands, FastaHasAHeaderAndASequenceLinePerProtein)

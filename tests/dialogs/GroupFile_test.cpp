@@ -148,3 +148,52 @@ TEST(GroupFile, RefusesDamagedOrForeignBytes)
     for (const auto& c : cases)
         EXPECT_THROW((void)GroupFile::decode(c.bytes), FormatError) << c.what;
 }
+
+namespace {
+
+ProteinPtr named(const char* shortName, qint64 id, const char* sequence = "mkv")
+{
+    auto p = std::make_shared<Protein>(QStringLiteral("protein"), QString::fromLatin1(shortName),
+                                       QStringLiteral("E. coli"), QString::fromLatin1(sequence),
+                                       6.0f, 30000.0f, qint16(0), QStringLiteral("P1"));
+    p->setID(id);
+    return p;
+}
+
+// A read record: a copy, as a group file gives it back.
+ProteinPtr readBack(const ProteinPtr& p)
+{
+    return std::make_shared<Protein>(*p);
+}
+
+} // namespace
+
+TEST(GroupFile, ReadRecordsBecomeTheProjectsProteinsTheyStandFor)
+{
+    const ProteinPtr a = named("a", 1);
+    const ProteinPtr b = named("b", 2);
+    const ProteinPtr twinA = named("a", 7); // the same protein imported once more
+    const QList<ProteinPtr> known = {twinA, a, b};
+
+    // the same record, computed values aside: the project's protein, the one of its id first
+    ProteinPtr recomputed = readBack(a);
+    recomputed->setIEP(9.0f);
+    const GroupFile::Members same = GroupFile::matchKnown({recomputed, readBack(b)}, known);
+    EXPECT_EQ(same.proteins, (QList<ProteinPtr>{a, b}));
+    EXPECT_TRUE(same.unknown.isEmpty());
+
+    // one protein held twice stays one; a second record of the same protein takes the twin
+    const GroupFile::Members twice =
+        GroupFile::matchKnown({readBack(a), readBack(a), named("a", 5)}, known);
+    EXPECT_EQ(twice.proteins, (QList<ProteinPtr>{a, a, twinA}));
+
+    // another sequence, name or organism is another protein: it stays a record of its own
+    const ProteinPtr other = named("a", 1, "mkw");
+    const ProteinPtr elsewhere = readBack(a);
+    elsewhere->setOrganism(QStringLiteral("B. subtilis"));
+    const GroupFile::Members unknown = GroupFile::matchKnown({other, elsewhere, other}, known);
+    EXPECT_EQ(unknown.proteins, (QList<ProteinPtr>{other, elsewhere, other}));
+    EXPECT_EQ(unknown.unknown, (QList<ProteinPtr>{other, elsewhere}));
+
+    EXPECT_EQ(GroupFile::matchKnown({other}, {}).unknown, QList<ProteinPtr>{other});
+}

@@ -643,13 +643,16 @@ TEST_F(GroupFiles, SavedGroupLoadsAsANewSelectedGroup)
     ASSERT_TRUE(QFile::exists(path(QStringLiteral("group.grp"))));
 
     prompter.files.push_back(path(QStringLiteral("group.grp")));
+    const int known = main->getAllProteins().size();
     act(w, QStringLiteral("Menu_Load"))->trigger();
     ASSERT_EQ(groups().size(), 5);
     const ProteinGroupElementPtr loaded = groups().get(4);
     EXPECT_EQ(loaded->getGroupName(), QStringLiteral("export me"));
     EXPECT_EQ(loaded->getColor(), argb(0, 0, 0));
     EXPECT_EQ(shortNames(loaded->proteins()), (QStringList{"x", "y", "z"}));
-    EXPECT_NE(loaded->get(0), exported->get(0));
+    // the proteins are the project's own, which it holds already
+    EXPECT_EQ(loaded->proteins(), exported->proteins());
+    EXPECT_EQ(main->getAllProteins().size(), known);
     EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("groupList"))->currentIndex(), 4);
     EXPECT_EQ(w->selectedGroup(), loaded);
     EXPECT_EQ(table(w)->model()->rowCount(), 3);

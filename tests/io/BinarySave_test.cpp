@@ -241,24 +241,33 @@ TEST(BinarySave, ProjectRoundTripRestoresEveryField)
     IEPMWCalculator::setpKsMW(original);
 }
 
-TEST(BinarySave, ProgressEndsWhenAGroupMemberIsNotSaved)
+TEST(BinarySave, AGroupMemberMissingFromAllProteinsIsSavedWithThem)
 {
     QTemporaryDir dir;
     WorkingState state;
-    // a member that is not among all proteins is left out, and the count falls short
     auto stray = std::make_shared<ProteinGroupElement>(QStringLiteral("stray"));
-    stray->add(richProtein(9));
+    const ProteinPtr outside = richProtein(9);
+    stray->add(state.all.get(0));
+    stray->add(outside);
     state.groups.add(stray);
     TestMaster master;
     for (const ProteinGroupElementPtr& g : state.groups.groups())
         master.groups.add(g);
     auto monitor = std::make_shared<RecordingMonitor>();
+    const QString file = dir.filePath(QStringLiteral("p.mox"));
     BinarySave save(state.groups, state.all, state.onGel, nullptr, QImage(), state.setting);
-    save.startExport(&master, dir.filePath(QStringLiteral("p.mox")), monitor);
+    save.startExport(&master, file, monitor);
     ASSERT_TRUE(waitFor([&] { return master.unlocks == 1; }));
     save.wait();
-    EXPECT_LT(monitor->last, monitor->maximum);
     EXPECT_TRUE(monitor->closed);
+
+    const MOXSave loaded = project::readFile(file);
+    const CombiList all(loaded.getAllProteins().proteins());
+    ASSERT_EQ(all.size(), state.all.size() + 1);
+    EXPECT_EQ(all.get(all.size() - 1)->getShortName(), outside->getShortName());
+    const IDList& group = loaded.getGroups().last();
+    EXPECT_EQ(group.getGroupName(), QStringLiteral("stray"));
+    EXPECT_EQ(group.getExpProteins(), (QList<std::int32_t>{0, std::int32_t(state.all.size())}));
 }
 
 TEST(BinarySave, SnapshotIsTakenWhenTheWriterIsMade)
