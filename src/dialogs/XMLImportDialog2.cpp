@@ -313,6 +313,15 @@ void XMLImportDialog2::b_OK_actionPerformed()
             QStringLiteral("Signal Peptide Prediction"), Prompter::Kind::Error);
         return;
     }
+    // The new group's name is asked now, not when the proteins arrive: the import then runs
+    // through to the end on its own, and a cancelled name fetches and predicts nothing.
+    groupName_.reset();
+    if (cb_group_->isChecked()) {
+        groupName_ = prompter().inputText(this, QStringLiteral("Please enter a group name:"),
+                                          QStringLiteral("Group name"));
+        if (!groupName_)
+            return;
+    }
     const int message = combo_organism_->findText(selectionMessage, Qt::MatchExactly);
     if (message >= 0)
         combo_organism_->removeItem(message);
@@ -345,8 +354,8 @@ void XMLImportDialog2::setProteins(CombiList list)
     Proteins_ = std::move(list);
     setWaiting(false);
     if (master_) {
-        if (cb_group_->isChecked())
-            master_->fireImport(*this, QString());
+        if (groupName_)
+            master_->fireImport(*this, *groupName_);
         else
             master_->fireImport(*this);
     }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -25,7 +26,9 @@ class GUIMaster;
 /// the service for the organism list, lets the user choose one organism, signal-peptide
 /// correction for an organism group, membrane-helix prediction and whether the proteins form a
 /// new group, fetches the organism's proteins, runs the predictions on a worker (the progress
-/// bar goes from 0 to twice the protein count) and hands the proteins to the master.
+/// bar goes from 0 to twice the protein count) and hands the proteins to the master. The new
+/// group's name is asked at Start, so that the import then runs through without waiting for
+/// the user.
 ///
 /// The service's address and proxy come from the master when it keeps them (GUINETMaster). The
 /// web client and the prediction run report through relays that carry each call to the GUI
@@ -83,6 +86,7 @@ private:
     std::shared_ptr<WebJob> web_;
     std::shared_ptr<PredictionJob> pd_;
     CombiList Proteins_;
+    std::optional<QString> groupName_; ///< the new group's, when one is made
     bool featurespredicted_ = false;
     bool cancelled_ = false;
     bool deleteWhenDone_ = false;

@@ -345,19 +345,33 @@ TEST_F(WebImport, SwitchesAskAndCheckBeforeStarting)
     EXPECT_EQ(window->getGroups().groups().size(), 1);
 }
 
-TEST_F(WebImport, NewGroupIsNamedByTheUser)
+TEST_F(WebImport, NewGroupIsNamedAtStartAndTheImportThenRunsThrough)
 {
     service.setBody(organisms({{"E", 2}}));
     auto d = open();
     ASSERT_TRUE(listed(*d));
     choose(*d, "E");
     child<QCheckBox>(d.get(), "cb_group")->click();
-    service.setBody(proteinList(2));
-    prompter.inputs.push_back(QStringLiteral("from the web"));
+    service.setReply(answer("200 OK", proteinList(2)), StubService::Mode::Held);
+
+    // a cancelled name fetches nothing and leaves the dialog as it was
+    prompter.inputs = {std::nullopt, QStringLiteral("from the web")};
     QTest::mouseClick(child<QPushButton>(d.get(), "b_OK"), Qt::LeftButton);
+    ASSERT_EQ(prompter.count("input"), 1);
+    EXPECT_EQ(prompter.calls.last().text, "Please enter a group name:");
+    EXPECT_EQ(prompter.calls.last().title, "Group name");
+    EXPECT_TRUE(child<QPushButton>(d.get(), "b_OK")->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(d.get(), "cb_group")->isEnabled());
+    EXPECT_EQ(service.requests(), 1);
+
+    // the name is asked before the proteins are requested; nothing is asked once they arrive
+    QTest::mouseClick(child<QPushButton>(d.get(), "b_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.count("input"), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(service.requests(), 2, 5000);
+    service.release();
     QTRY_VERIFY_WITH_TIMEOUT(groupNamed(*window, "from the web") != nullptr, 20000);
     EXPECT_EQ(groupNamed(*window, "from the web")->size(), 2);
-    EXPECT_EQ(prompter.count("input"), 1);
+    EXPECT_EQ(prompter.count("input"), 2);
     EXPECT_EQ(window->getAllProteins().size(), 2);
 }
 
