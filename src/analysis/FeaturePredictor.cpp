@@ -5,6 +5,7 @@
 #include "model/CombiList.h"
 #include "model/Console.h"
 #include "model/Errors.h"
+#include "model/IEPMWCalculator.h"
 #include "model/Progress.h"
 #include "model/Workers.h"
 
@@ -233,12 +234,13 @@ void FeaturePredictor::predictPosition()
     if (progress_)
         progress_->setString(QStringLiteral("Predicting position on gel..."));
     const int n = static_cast<int>(proteins_->size());
+    const std::shared_ptr<const AminoAcidTable> table = IEPMWCalculator::table();
     for (int i = 0; i < n; ++i) {
         if (stop_)
             break;
         const ProteinPtr& p = proteins_->at(i);
         try {
-            p->recalculate();
+            p->recalculate(*table);
         } catch (const std::exception& e) {
             // a stored cleavage position beyond the sequence fails only this record
             consoleLine(p->getShortName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));

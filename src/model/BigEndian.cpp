@@ -67,6 +67,11 @@ double BigEndianReader::readDouble()
     return std::bit_cast<double>(fromBigEndian<std::uint64_t>(take(8)));
 }
 
+void BigEndianReader::skip(std::int64_t n)
+{
+    (void)take(n);
+}
+
 QByteArray BigEndianReader::readBytes(std::int64_t n)
 {
     const char* p = take(n);
@@ -161,9 +166,22 @@ void BigEndianWriter::writeBytes(QByteArrayView bytes)
     out_.append(bytes.data(), bytes.size());
 }
 
+namespace {
+
+// Latin-1 bytes of n UTF-16 units; '?' for a character beyond Latin-1.
+void latin1Into(char* out, const char16_t* in, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = in[i] <= 0xFF ? static_cast<char>(in[i]) : '?';
+}
+
+} // namespace
+
 void BigEndianWriter::writeLatin1(const QString& text)
 {
-    out_.append(toLatin1Strict(text));
+    const qsizetype at = out_.size();
+    out_.resize(at + text.size());
+    latin1Into(out_.data() + at, reinterpret_cast<const char16_t*>(text.utf16()), text.size());
 }
 
 void BigEndianWriter::writeLatin1WithLength(const QString& text)
@@ -224,10 +242,7 @@ QByteArray readAllBounded(QIODevice& device, std::int64_t maxBytes)
 QByteArray toLatin1Strict(const QString& text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        bytes[i] = c <= 0xFF ? static_cast<char>(c) : '?';
-    }
+    latin1Into(bytes.data(), reinterpret_cast<const char16_t*>(text.utf16()), text.size());
     return bytes;
 }
 

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] double readDouble();
     /// Exactly n raw bytes.
     [[nodiscard]] QByteArray readBytes(std::int64_t n);
+    /// Passes over n bytes, checked as a read of them is.
+    void skip(std::int64_t n);
     /// n bytes of Latin-1 text.
     [[nodiscard]] QString readLatin1(std::int64_t n);
     /// A 32-bit length followed by that many Latin-1 bytes.

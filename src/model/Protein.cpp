@@ -72,12 +72,17 @@ Protein::Protein(const QString& name, const QString& sequence, float pI, float m
 Protein::Protein(const QString& name, float pI, float mw) : Protein(name, QString(""), pI, mw) {}
 
 Protein::Protein(const QString& name, const QString& sequence)
+    : Protein(name, sequence, *IEPMWCalculator::table())
+{
+}
+
+Protein::Protein(const QString& name, const QString& sequence, const AminoAcidTable& table)
 {
     name_ = withoutLineFeeds(name);
     setAAsequence(sequence);
     takeNextId();
     shortname_ = QString("");
-    recalculate();
+    recalculate(table);
 }
 
 Protein::Protein(const QString& name, const QString& shortName, const QString& sequence)
@@ -130,9 +135,13 @@ qint16 Protein::getTMhelices() const
 
 void Protein::setSignal(const QString& key, float value)
 {
-    if (!signal_)
-        signal_.emplace();
-    signal_->insert(key, value);
+    if (key == CaiKey) {
+        cai_ = value;
+    } else {
+        if (!signal_)
+            signal_.emplace();
+        signal_->insert(key, value);
+    }
 
     if (std::isnan(value))
         return;
@@ -167,13 +176,13 @@ void Protein::setSignal(float cai)
         if (cai < e.minsignal && cai != -1)
             e.minsignal = cai;
     }
-    if (!signal_)
-        signal_.emplace();
-    signal_->insert(CaiKey, cai);
+    cai_ = cai;
 }
 
 float Protein::getSignal(const QString& key) const
 {
+    if (key == CaiKey)
+        return cai_.value_or(-1.0f);
     if (!signal_)
         return -1;
     const auto it = signal_->constFind(key);
@@ -187,7 +196,10 @@ float Protein::getSignal() const
 
 QHash<QString, float> Protein::getSignals() const
 {
-    return signal_ ? *signal_ : QHash<QString, float>();
+    QHash<QString, float> values = signal_ ? *signal_ : QHash<QString, float>();
+    if (cai_)
+        values.insert(CaiKey, *cai_);
+    return values;
 }
 
 void Protein::setShortName(const QString& shortName)
@@ -415,14 +427,23 @@ const QString& Protein::getAAsequence() const
 
 void Protein::recalculate()
 {
-    const auto table = IEPMWCalculator::table();
+    recalculate(*IEPMWCalculator::table());
+}
+
+void Protein::recalculate(const AminoAcidTable& table)
+{
     const QString& seq = getAAsequence();
-    iep_ = IEPMWCalculator::calcPi(seq, *table);
-    mass_ = IEPMWCalculator::calcMass(seq, *table);
-    calcCleavedIEPMW();
+    iep_ = IEPMWCalculator::calcPi(seq, table);
+    mass_ = IEPMWCalculator::calcMass(seq, table);
+    calcCleavedIEPMW(table);
 }
 
 void Protein::calcCleavedIEPMW()
+{
+    calcCleavedIEPMW(*IEPMWCalculator::table());
+}
+
+void Protein::calcCleavedIEPMW(const AminoAcidTable& table)
 {
     const QString& seq = getAAsequence();
     if (seq.isEmpty())
@@ -435,10 +456,9 @@ void Protein::calcCleavedIEPMW()
                                 " lies beyond the sequence of length " +
                                 std::to_string(seq.size()) + " of " + getShortName().toStdString());
     }
-    const auto table = IEPMWCalculator::table();
     const QString mature = seq.mid(pos);
-    ciep_ = IEPMWCalculator::calcPi(mature, *table);
-    cmass_ = IEPMWCalculator::calcMass(mature, *table);
+    ciep_ = IEPMWCalculator::calcPi(mature, table);
+    cmass_ = IEPMWCalculator::calcMass(mature, table);
 }
 
 int Protein::compareTo(const Protein& other) const

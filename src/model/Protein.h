@@ -12,6 +12,7 @@
 namespace spotrix {
 
 class Protein;
+struct AminoAcidTable;
 
 /// Proteins are shared between all lists, groups and windows; "the same protein" means the
 /// same pointer.
@@ -45,6 +46,8 @@ public:
     Protein(const QString& name, float pI, float mw);
     /// Takes the next id and computes pI, MW and the mature values from the sequence.
     Protein(const QString& name, const QString& sequence);
+    /// The same against the given table (a reader computing a whole batch takes the table once).
+    Protein(const QString& name, const QString& sequence, const AminoAcidTable& table);
     /// As above, then sets the short name.
     Protein(const QString& name, const QString& shortName, const QString& sequence);
 
@@ -128,10 +131,13 @@ public:
     /// Recomputes pI, MW and the mature values from the current amino-acid table.
     /// @throws std::out_of_range when the cleavage position lies beyond the sequence.
     void recalculate();
+    /// The same against the given table: loops over many proteins take the table once.
+    void recalculate(const AminoAcidTable& table);
     /// Recomputes the mature pI and MW from the cleavage position (nothing when it is <= 0 or
     /// the sequence is empty).
     /// @throws std::out_of_range when the cleavage position lies beyond the sequence.
     void calcCleavedIEPMW();
+    void calcCleavedIEPMW(const AminoAcidTable& table);
 
     /// Orders by lower-cased short name (UTF-16 code units): negative, zero or positive.
     [[nodiscard]] int compareTo(const Protein& other) const;
@@ -169,7 +175,9 @@ private:
     int startCDS_ = 0;
     int stopCDS_ = 0;
     QString locusTag_;
-    std::optional<QHash<QString, float>> signal_;
+    std::optional<QHash<QString, float>> signal_; // every named value but "CAI"
+    // the codon adaptation index, the one named value most records get, kept without a table
+    std::optional<float> cai_;
     qint16 tmhelices_ = -1;
     qint16 dataSource_ = 0;
     bool paintText_ = false;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 
@@ -31,5 +33,36 @@ public:
 private:
     std::unique_ptr<QThread> thread_;
 };
+
+/// Work shared out over the program's worker threads: body(begin, end) is called for
+/// consecutive ranges of [0, count), at most `grain` items each, on threads of Qt's global pool
+/// (which lives for the whole run, so no thread is started per job) and on the thread that
+/// waits. The ranges begin as soon as the job is made; the thread that made it may go on with
+/// other work until wait(). Ranges may run in any order and at the same time: body must be safe
+/// for that.
+///
+/// The waiting thread runs every range that no pool thread has taken, so a job finishes even
+/// when the pool is busy, and a body may itself share out work.
+class ParallelJob {
+public:
+    using Body = std::function<void(qsizetype begin, qsizetype end)>;
+
+    ParallelJob(qsizetype count, qsizetype grain, Body body);
+    /// Waits for the ranges still running; a failure not taken by wait() is dropped.
+    ~ParallelJob();
+    ParallelJob(const ParallelJob&) = delete;
+    ParallelJob& operator=(const ParallelJob&) = delete;
+
+    /// Runs the ranges not taken yet, then waits for the others.
+    /// @throws the first exception a range threw; the ranges not begun by then are skipped.
+    void wait();
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+/// ParallelJob(count, grain, body).wait(): returns when every range has run.
+void parallelFor(qsizetype count, qsizetype grain, const ParallelJob::Body& body);
 
 } // namespace spotrix
