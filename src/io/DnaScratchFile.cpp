@@ -84,7 +84,7 @@ qint64 DnaScratchFile::blockOffset(int record) const
     return it == blocks_.cend() ? -1 : it->offset;
 }
 
-QString DnaScratchFile::cut(int record, qint64 start, qint64 stop, bool complement)
+void DnaScratchFile::checkRange(int record, qint64 start, qint64 stop) const
 {
     const auto it = blocks_.constFind(record);
     if (it == blocks_.cend())
@@ -92,6 +92,29 @@ QString DnaScratchFile::cut(int record, qint64 start, qint64 stop, bool compleme
     if (start < 1 || stop < start || stop > it->length)
         throw FormatError("bases " + std::to_string(start) + ".." + std::to_string(stop)
             + " lie outside the sequence of " + std::to_string(it->length) + " bases");
+}
+
+QString DnaScratchFile::cut(int record, qint64 start, qint64 stop, bool complement)
+{
+    checkRange(record, start, stop);
+    const std::lock_guard lock(cutting_);
+    return cutChecked(blocks_.value(record), start, stop, complement);
+}
+
+QString DnaScratchFile::codingDNA(int record, const QList<CodingArea>& regions)
+{
+    for (const CodingArea& region : regions)
+        checkRange(record, region.getStartPos(), region.getStopPos());
+    const Block block = blocks_.value(record);
+    const std::lock_guard lock(cutting_);
+    QString dna;
+    for (const CodingArea& region : regions)
+        dna += cutChecked(block, region.getStartPos(), region.getStopPos(), region.isComplement());
+    return dna;
+}
+
+QString DnaScratchFile::cutChecked(const Block& block, qint64 start, qint64 stop, bool complement)
+{
     flush();
     const qint64 length = stop - start + 1;
     if (!mapped_ && !mapFailed_) {
@@ -100,10 +123,11 @@ QString DnaScratchFile::cut(int record, qint64 start, qint64 stop, bool compleme
         mapFailed_ = !mapped_;
     }
     QString dna;
-    if (mapped_ && it->offset + stop <= written_) {
-        dna = QString::fromLatin1(reinterpret_cast<const char*>(mapped_) + it->offset + start - 1, length);
+    if (mapped_ && block.offset + stop <= written_) {
+        dna = QString::fromLatin1(reinterpret_cast<const char*>(mapped_) + block.offset + start - 1,
+                                  length);
     } else {
-        if (!file_->seek(it->offset + start - 1))
+        if (!file_->seek(block.offset + start - 1))
             throw IoError("Cannot read the DNA scratch file: " + file_->errorString().toStdString());
         const QByteArray bytes = file_->read(length);
         if (bytes.size() != length)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "model/DnaStore.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 
 #include <limits>
 #include <memory>
+#include <mutex>
 
 class QTemporaryFile;
 
@@ -14,12 +17,15 @@ namespace spotrix {
 /// The nucleotide sequences of a flat file, kept out of memory while a genome is read: each
 /// record's sequence letters go to one block of a private temporary file (one byte per base,
 /// as written in the source), and coding DNA is cut back out by position. The file is created
-/// on first use and removed with the object. Used by one reader on one thread.
-class DnaScratchFile {
+/// on first use and removed with the object.
+///
+/// One reader on one thread writes the blocks. Once it has finished, the object is the DnaStore
+/// of the proteins it read, and cutting is safe from any thread.
+class DnaScratchFile : public DnaStore {
 public:
     /// A record's block may hold at most maxLength bases.
     explicit DnaScratchFile(qint64 maxLength = std::numeric_limits<qint64>::max());
-    ~DnaScratchFile();
+    ~DnaScratchFile() override;
     DnaScratchFile(const DnaScratchFile&) = delete;
     DnaScratchFile& operator=(const DnaScratchFile&) = delete;
 
@@ -43,6 +49,10 @@ public:
     /// @throws FormatError when the record has no sequence or the range lies outside it;
     /// IoError when the file cannot be read.
     [[nodiscard]] QString cut(int record, qint64 start, qint64 stop, bool complement);
+    /// Whether cut() would take these bases. @throws FormatError as cut() does.
+    void checkRange(int record, qint64 start, qint64 stop) const;
+    /// The regions cut from a record's sequence and joined in their order.
+    [[nodiscard]] QString codingDNA(int record, const QList<CodingArea>& regions) override;
 
 private:
     struct Block {
@@ -51,6 +61,7 @@ private:
     };
 
     void flush();
+    QString cutChecked(const Block& block, qint64 start, qint64 stop, bool complement);
 
     qint64 maxLength_;
     std::unique_ptr<QTemporaryFile> file_;
@@ -61,6 +72,7 @@ private:
     bool mapFailed_ = false;
     int open_ = -1;
     bool isOpen_ = false;
+    std::mutex cutting_; // cuts move the file position and map the file
 };
 
 } // namespace spotrix

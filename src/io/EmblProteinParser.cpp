@@ -2,15 +2,20 @@
 
 #include "io/ImportAcceptor.h"
 #include "model/Console.h"
+#include "model/IEPMWCalculator.h"
 #include "model/extProtein.h"
 
 #include <QRegularExpression>
 
 #include <exception>
+#include <utility>
 
 namespace spotrix {
 
 namespace {
+
+// proteins handed to a sink at a time
+constexpr qsizetype SinkBatchSize = 1024;
 
 QString withoutBlanks(const QString& s)
 {
@@ -38,20 +43,52 @@ EmblProteinParser::EmblProteinParser(QIODevice& device, qint64 length, ImportAcc
 
 void EmblProteinParser::start()
 {
+    parse(nullptr);
+}
+
+void EmblProteinParser::start(const ProteinBatchSink& sink)
+{
+    parse(&sink);
+}
+
+void EmblProteinParser::parse(const ProteinBatchSink* sink)
+{
     list_.begin(sourceLength());
     readFailed_ = false;
+    table_ = IEPMWCalculator::table();
+    batch_.clear();
+    // a failure of the sink is the caller's own, not a read error of the file
+    std::exception_ptr sinkFailure;
+    const ProteinBatchSink guarded = [sink, &sinkFailure](QList<ProteinPtr>&& batch) {
+        try {
+            (*sink)(std::move(batch));
+        } catch (...) {
+            sinkFailure = std::current_exception();
+            throw;
+        }
+    };
+    sink_ = sink ? &guarded : nullptr;
     try {
-        keepDNA(true);
-        startParsing();
-        if (endedInsideEntry())
-            GenomeProteinList::reportCutOff(acceptor_, QStringLiteral("EMBL"),
-                                            QStringLiteral("entry"), droppedFeatures());
-        list_.attachDNA(
-            [this](int entry, qint64 start, qint64 stop, bool complement) {
-                return getDNASequence(start, stop, complement, entry);
-            },
-            [this](int entry) { return keptDNA()->blockLength(entry); });
+        try {
+            keepDNA(!sink);
+            startParsing();
+            if (endedInsideEntry())
+                GenomeProteinList::reportCutOff(acceptor_, QStringLiteral("EMBL"),
+                                                QStringLiteral("entry"), droppedFeatures());
+            if (sink_)
+                handOverBatch();
+            else
+                list_.attachDNA(keptDNAStore());
+        } catch (const std::exception&) {
+            // the proteins finished before a read failure still go to the sink
+            if (sink_ && !sinkFailure)
+                handOverBatch();
+            throw;
+        }
     } catch (const std::exception& e) {
+        sink_ = nullptr;
+        if (sinkFailure)
+            std::rethrow_exception(sinkFailure);
         readFailed_ = true;
         const QString description = QString::fromUtf8(e.what());
         if (acceptor_)
@@ -60,6 +97,13 @@ void EmblProteinParser::start()
         else
             consoleLine(QStringLiteral("IOException: ") + description);
     }
+    sink_ = nullptr;
+}
+
+void EmblProteinParser::handOverBatch()
+{
+    if (!batch_.isEmpty())
+        (*sink_)(std::exchange(batch_, QList<ProteinPtr>()));
 }
 
 void EmblProteinParser::run()
@@ -124,8 +168,14 @@ void EmblProteinParser::endCDSRNA(const QString& key, const QList<CodingArea>&)
     if (!prot_->getAAsequence().isEmpty()) {
         prot_->setOrganism(organism_);
         prot_->setDataSource(Protein::DATABASE_TREMBL);
-        prot_->recalculate();
-        list_.add(prot_, protEntry_);
+        prot_->recalculate(*table_);
+        if (sink_) {
+            batch_.append(prot_);
+            if (batch_.size() >= SinkBatchSize)
+                handOverBatch();
+        } else {
+            list_.add(prot_, protEntry_);
+        }
     }
     list_.countFeature();
 }

@@ -2,6 +2,7 @@
 
 #include "io/AbstractEmblParser.h"
 #include "io/GenomeProteinList.h"
+#include "io/SequenceReaders.h"
 #include "model/Protein.h"
 
 #include <QList>
@@ -12,13 +13,16 @@ namespace spotrix {
 
 class ImportAcceptor;
 class extProtein;
+struct AminoAcidTable;
 
 /// Reads an EMBL file into one extProtein per CDS feature that carries a /translation: name
 /// (/product), short name (/gene, else /locus_tag or /gene_synonym when a name is known),
 /// locus tag, a Swiss-Prot/TrEMBL accession from /db_xref, the organism (the first entry's OS
 /// text), the organism group current at its feature line, its coding regions, pI and MW, and
 /// its coding DNA cut from its own entry's sequence. A protein whose pieces do not fit its
-/// entry's sequence gets no DNA (a console line says which).
+/// entry's sequence gets no DNA (a console line says which). The DNA stays in the reader's
+/// scratch file, which the proteins keep: each getDNASequence() cuts it from there. pI and MW
+/// of all proteins of a parse are computed against the amino-acid table in effect when it began.
 ///
 /// A read failure shows "Error reading EMBL-file: " and its description (title "IO-Error")
 /// through the acceptor, or writes it as a console line without one; the proteins read before
@@ -35,6 +39,11 @@ public:
 
     /// Reads the whole source into getList(), with the coding DNA of every protein.
     void start();
+    /// Reads the whole source and hands its proteins to sink batch by batch as their features
+    /// end, keeping neither them nor any DNA (they carry none): for callers that write the
+    /// proteins out and need no DNA. A read failure is handled as by start(), after the
+    /// proteins finished before it; what sink throws ends the read and leaves start() as it is.
+    void start(const ProteinBatchSink& sink);
     /// Progress by CDS features; its maximum is the source size over 2000. Not owned.
     void setProgressMonitor(ProgressMonitor* monitor) { list_.setMonitor(monitor); }
     /// start(), close the monitor, hand the list to the acceptor.
@@ -57,6 +66,8 @@ protected:
     void EMBLFeature(const QString&, const QString&) override {}
 
 private:
+    void parse(const ProteinBatchSink* sink);
+    void handOverBatch();
     void setShortName(const QString& shortName);
 
     ImportAcceptor* acceptor_ = nullptr;
@@ -68,6 +79,9 @@ private:
     QString organism_;
     int type_ = OTHER;
     bool parsingcds_ = false;
+    std::shared_ptr<const AminoAcidTable> table_; // of the parse under way
+    const ProteinBatchSink* sink_ = nullptr;
+    QList<ProteinPtr> batch_; // proteins not handed to sink_ yet
 };
 
 } // namespace spotrix

@@ -5,17 +5,22 @@
 #include "io/TextLineReader.h"
 #include "model/Console.h"
 #include "model/Errors.h"
+#include "model/IEPMWCalculator.h"
 #include "model/Progress.h"
+#include "model/Workers.h"
 #include "model/extProtein.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
+#include <QLatin1StringView>
 
 #include <algorithm>
 #include <exception>
 #include <limits>
 #include <memory>
-#include <thread>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace spotrix {
@@ -25,84 +30,113 @@ namespace {
 constexpr qint64 BytesPerRecord = 300;
 constexpr int ProgressEvery = 10;
 constexpr std::size_t BatchSize = 1024;
-constexpr unsigned MaxThreads = 8;
-constexpr std::size_t RecordsPerThread = 64;
+constexpr qsizetype RecordsPerRange = 64;
 
-struct FastaRecord {
-    QString header;
-    QString sequence;
+// The records of one batch as the bytes of the source: each record's header (after the '>')
+// and then its sequence lines joined, record after record in one buffer. The reading thread
+// only copies bytes; decoding them is left to the threads that build the proteins.
+struct BatchText {
+    struct Record {
+        qsizetype header = 0;   // where the header begins
+        qsizetype sequence = 0; // where the header ends and the sequence begins
+        qsizetype end = 0;
+    };
+    QByteArray bytes;
+    std::vector<Record> records;
+    qsizetype sequenceLength = 0; // characters in the last record's sequence so far
+
+    [[nodiscard]] bool empty() const { return records.empty(); }
+    [[nodiscard]] std::size_t size() const { return records.size(); }
+
+    void startRecord(QByteArrayView header)
+    {
+        Record r;
+        r.header = bytes.size();
+        bytes.append(header);
+        r.sequence = r.end = bytes.size();
+        records.push_back(r);
+        sequenceLength = 0;
+    }
+
+    // One sequence line as the record's text would hold it after the lines were decoded one
+    // by one: an ASCII line is taken as it is, any other goes through its decoded form.
+    void appendSequenceLine(QByteArrayView line, qsizetype limit)
+    {
+        if (isAsciiText(line)) {
+            grow(line.size(), limit);
+            bytes.append(line);
+        } else {
+            const QString text = QString::fromUtf8(line);
+            grow(text.size(), limit);
+            bytes.append(text.toUtf8());
+        }
+        records.back().end = bytes.size();
+    }
+
+    void dropLastRecord()
+    {
+        bytes.truncate(records.back().header);
+        records.pop_back();
+    }
+
+private:
+    void grow(qsizetype characters, qsizetype limit)
+    {
+        if (characters > limit - sequenceLength)
+            throw FormatError("sequence longer than " + std::to_string(limit) + " characters");
+        sequenceLength += characters;
+    }
 };
 
-// Builds one extProtein per record of a batch (pI and MW computed by the constructor) on
-// several threads while the reader goes on with the next batch. One batch is in flight at a
-// time; finish() hands its proteins back in record order, with the ids they took handed out
-// again in that order, so that ids follow the file as if the records were built one by one.
-class BatchBuilder {
+QString decoded(QByteArrayView bytes)
+{
+    return isAsciiText(bytes) ? QString(QLatin1StringView(bytes)) : QString::fromUtf8(bytes);
+}
+
+// The proteins of one batch of records, built on the worker pool while the reader goes on
+// with the next batch. A batch is started only once the one before has finished, and finish()
+// hands its ids out again in record order, so ids follow the file as if the records were built
+// one by one.
+class BatchBuild {
 public:
-    BatchBuilder() = default;
-    BatchBuilder(const BatchBuilder&) = delete;
-    BatchBuilder& operator=(const BatchBuilder&) = delete;
-    ~BatchBuilder()
+    BatchBuild(BatchText text, const AminoAcidTable& table)
+        : text_(std::move(text)), built_(text_.size()),
+          job_(qsizetype(text_.size()), RecordsPerRange,
+               [this, &table](qsizetype begin, qsizetype end) {
+                   const QByteArrayView bytes(text_.bytes);
+                   for (qsizetype i = begin; i < end; ++i) {
+                       const BatchText::Record& r = text_.records[std::size_t(i)];
+                       built_[std::size_t(i)] = std::make_shared<extProtein>(
+                           decoded(bytes.sliced(r.header, r.sequence - r.header)),
+                           decoded(bytes.sliced(r.sequence, r.end - r.sequence)), table);
+                   }
+               })
     {
-        for (std::thread& w : workers_)
-            w.join();
     }
 
-    [[nodiscard]] bool busy() const { return !records_.empty(); }
-
-    void start(std::vector<FastaRecord> records)
-    {
-        records_ = std::move(records);
-        const std::size_t n = records_.size();
-        built_.assign(n, nullptr);
-        const unsigned threads = unsigned(std::min<std::size_t>(
-            std::min(std::max(1u, std::thread::hardware_concurrency()), MaxThreads),
-            std::max<std::size_t>(1, n / RecordsPerThread)));
-        failures_.assign(threads, nullptr);
-        for (unsigned t = 0; t < threads; ++t) {
-            workers_.emplace_back([this, t, threads, n] {
-                try {
-                    for (std::size_t i = n * t / threads; i < n * (t + 1) / threads; ++i)
-                        built_[i] = std::make_shared<extProtein>(records_[i].header,
-                            records_[i].sequence);
-                } catch (...) {
-                    failures_[t] = std::current_exception();
-                }
-            });
-        }
-    }
-
-    /// Waits for the batch in flight and appends its proteins; returns how many.
+    /// Waits for the batch and gives its proteins in record order.
     /// @throws whatever building a protein threw.
-    std::size_t finish(QList<ProteinPtr>& out)
+    QList<ProteinPtr> finish()
     {
-        for (std::thread& w : workers_)
-            w.join();
-        workers_.clear();
-        records_.clear();
-        for (const std::exception_ptr& f : failures_)
-            if (f)
-                std::rethrow_exception(f);
+        job_.wait();
         std::vector<qint64> ids;
         ids.reserve(built_.size());
         for (const ProteinPtr& p : built_)
             ids.push_back(p->getID());
         std::sort(ids.begin(), ids.end());
-        for (std::size_t i = 0; i < built_.size(); ++i)
+        QList<ProteinPtr> proteins;
+        proteins.reserve(qsizetype(built_.size()));
+        for (std::size_t i = 0; i < built_.size(); ++i) {
             built_[i]->setID(ids[i]);
-        out.reserve(out.size() + qsizetype(built_.size()));
-        for (ProteinPtr& p : built_)
-            out.append(std::move(p));
-        const std::size_t n = built_.size();
-        built_.clear();
-        return n;
+            proteins.append(std::move(built_[i]));
+        }
+        return proteins;
     }
 
 private:
-    std::vector<FastaRecord> records_;
+    BatchText text_;
     std::vector<ProteinPtr> built_;
-    std::vector<std::exception_ptr> failures_;
-    std::vector<std::thread> workers_;
+    ParallelJob job_; // last: destroyed first, it waits for the threads that use the others
 };
 
 void reportFailure(ImportAcceptor* acceptor, const char* cause)
@@ -132,18 +166,26 @@ void FASTAProteinParser::setProgressMonitor(ProgressMonitor* monitor)
 void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMonitor* monitor,
                               QList<ProteinPtr>& out, const TextLimits& limits)
 {
+    // appending grows the list geometrically: reading stays linear however long the source
+    read(
+        source, sourceLength, monitor,
+        [&out](QList<ProteinPtr>&& batch) { out.append(std::move(batch)); }, limits);
+}
+
+void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMonitor* monitor,
+                              const ProteinBatchSink& sink, const TextLimits& limits)
+{
     if (monitor)
         monitor->setMaximum(int(std::min<qint64>(sourceLength / BytesPerRecord,
             std::numeric_limits<int>::max())));
 
-    // Records are collected in batches; the proteins of one batch are built on several cores
-    // while the next batch is read. Progress still counts single records, and the record that
-    // ends the source is not counted.
-    std::vector<FastaRecord> pending;
-    BatchBuilder builder;
+    // every protein of this read is computed against the table in effect when it began
+    const std::shared_ptr<const AminoAcidTable> table = IEPMWCalculator::table();
+
+    // Progress still counts single records; the record that ends the source is not counted.
     int count = 0;
-    const auto report = [&count, monitor](std::size_t records) {
-        for (std::size_t i = 0; i < records; ++i) {
+    const auto report = [&count, monitor](qsizetype records) {
+        for (qsizetype i = 0; i < records; ++i) {
             ++count;
             if (count % ProgressEvery == 0 && monitor) {
                 monitor->setProgress(count);
@@ -151,44 +193,50 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
             }
         }
     };
-    const auto finishAll = [&pending, &builder, &out, &report](bool lastIsFinal) {
-        if (builder.busy())
-            report(builder.finish(out));
-        if (pending.empty())
+    BatchText pending;
+    std::unique_ptr<BatchBuild> inFlight;
+    // Starts building the pending records and hands over the batch built before meanwhile.
+    const auto startPending = [&] {
+        QList<ProteinPtr> done = inFlight ? inFlight->finish() : QList<ProteinPtr>();
+        inFlight.reset();
+        if (!pending.empty())
+            inFlight = std::make_unique<BatchBuild>(std::exchange(pending, BatchText()), *table);
+        if (!done.isEmpty()) {
+            report(done.size());
+            sink(std::move(done));
+        }
+    };
+    const auto finishAll = [&](bool lastIsFinal) {
+        startPending();
+        if (!inFlight)
             return;
-        builder.start(std::move(pending));
-        pending.clear();
-        const std::size_t built = builder.finish(out);
-        report(lastIsFinal ? built - 1 : built);
+        QList<ProteinPtr> last = inFlight->finish();
+        inFlight.reset();
+        report(lastIsFinal ? last.size() - 1 : last.size());
+        sink(std::move(last));
     };
 
     TextLineReader reader(source, -1, limits.maxLineBytes);
-    QString line;
-    bool inRecord = false;
+    QByteArrayView line;
     for (;;) {
         bool more = false;
         try {
             more = reader.readLine(line);
-            if (more && inRecord && !line.startsWith(QLatin1Char('>')))
-                appendWithin(pending.back().sequence, line, limits.maxSequenceLength, "sequence");
+            if (more && !line.startsWith('>') && !pending.empty())
+                pending.appendSequenceLine(line, limits.maxSequenceLength);
         } catch (...) {
             // keep what was finished; the record being read is lost with the failure
-            if (inRecord)
-                pending.pop_back();
+            if (!pending.empty())
+                pending.dropLastRecord();
             finishAll(false);
             throw;
         }
         if (!more)
             break;
-        if (line.startsWith(QLatin1Char('>'))) {
-            if (pending.size() >= BatchSize) {
-                if (builder.busy())
-                    report(builder.finish(out));
-                builder.start(std::move(pending));
-                pending.clear();
-            }
-            pending.push_back({line.mid(1), QString()});
-            inRecord = true;
+        if (line.startsWith('>')) {
+            if (pending.size() >= BatchSize)
+                startPending();
+            pending.startRecord(line.sliced(1));
         }
     }
     finishAll(true);
@@ -198,21 +246,44 @@ void FASTAProteinParser::start()
 {
     proteins_ = QList<ProteinPtr>();
     proteins_.reserve(10);
+    readSource([this](QList<ProteinPtr>&& batch) { proteins_.append(std::move(batch)); });
+}
+
+void FASTAProteinParser::start(const ProteinBatchSink& sink)
+{
+    proteins_ = QList<ProteinPtr>();
+    readSource(sink);
+}
+
+void FASTAProteinParser::readSource(const ProteinBatchSink& sink)
+{
     readFailed_ = false;
+    // a failure of the sink is the caller's own, not a read error of the file
+    std::exception_ptr sinkFailure;
+    const ProteinBatchSink guarded = [&sink, &sinkFailure](QList<ProteinPtr>&& batch) {
+        try {
+            sink(std::move(batch));
+        } catch (...) {
+            sinkFailure = std::current_exception();
+            throw;
+        }
+    };
     try {
         if (fromText_) {
             QByteArray bytes = sequences_.toUtf8();
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
-            read(buffer, sequences_.size(), monitor_, proteins_);
+            read(buffer, sequences_.size(), monitor_, guarded);
         } else {
             QFile file(file_.filePath());
             if (!file.open(QIODevice::ReadOnly))
                 throw IoError("Cannot open " + file_.filePath().toStdString() + ": "
                     + file.errorString().toStdString());
-            read(file, file.size(), monitor_, proteins_);
+            read(file, file.size(), monitor_, guarded);
         }
     } catch (const std::exception& e) {
+        if (sinkFailure)
+            std::rethrow_exception(sinkFailure);
         readFailed_ = true;
         reportFailure(acceptor_, e.what());
     }

@@ -21,7 +21,7 @@ SequenceSource::Opened FlatFileParser::openForParse()
     SequenceSource::Opened opened = source_.open();
     endedInsideEntry_ = false;
     droppedFeatures_ = 0;
-    dna_ = keepDNA_ ? std::make_unique<DnaScratchFile>(limits_.maxSequenceLength) : nullptr;
+    dna_ = keepDNA_ ? std::make_shared<DnaScratchFile>(limits_.maxSequenceLength) : nullptr;
     return opened;
 }
 

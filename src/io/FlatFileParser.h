@@ -12,7 +12,8 @@ namespace spotrix {
 
 /// What the EMBL and GenBank line readers share: their source, read afresh by every parse,
 /// and the private scratch file that keeps the sequence of each entry (record) of a parse when
-/// the reader asks for it, from which coding DNA is cut. One object is used by one thread.
+/// the reader asks for it, from which coding DNA is cut. Proteins that keep their DNA in the
+/// scratch file keep it alive after the parser has gone. One object is used by one thread.
 class FlatFileParser {
 public:
     virtual ~FlatFileParser();
@@ -53,6 +54,8 @@ protected:
     [[nodiscard]] SequenceSource::Opened openSource() const { return source_.open(); }
     /// The scratch file of the current parse; null when DNA is not kept.
     [[nodiscard]] DnaScratchFile* keptDNA() const { return dna_.get(); }
+    /// The same, to be shared with the proteins whose coding DNA stays in it.
+    [[nodiscard]] std::shared_ptr<DnaScratchFile> keptDNAStore() const { return dna_; }
     /// Bases start to stop (1-based, inclusive) of an entry's kept sequence, reverse-
     /// complemented when complement is set.
     /// @throws FormatError when no DNA was kept or the bases lie outside the sequence.
@@ -64,7 +67,7 @@ private:
     bool keepDNA_ = false;
     bool endedInsideEntry_ = false;
     int droppedFeatures_ = 0;
-    std::unique_ptr<DnaScratchFile> dna_;
+    std::shared_ptr<DnaScratchFile> dna_;
 };
 
 } // namespace spotrix

@@ -3,6 +3,7 @@
 #include "io/FlatFileSyntax.h"
 #include "io/ImportAcceptor.h"
 #include "model/Console.h"
+#include "model/IEPMWCalculator.h"
 #include "model/extProtein.h"
 
 #include <exception>
@@ -29,15 +30,14 @@ void GenBankProteinParser::start()
 {
     list_.begin(sourceLength());
     cds_ = false;
+    table_ = IEPMWCalculator::table();
     try {
         keepDNA(true);
         startParsing();
         if (endedInsideEntry())
             GenomeProteinList::reportCutOff(acceptor_, QStringLiteral("GenBank"),
                                             QStringLiteral("record"), droppedFeatures());
-        list_.attachDNA([this](int record, qint64 start, qint64 stop,
-                               bool complement) { return cutDNA(record, start, stop, complement); },
-                        [this](int record) { return keptDNA()->blockLength(record); });
+        list_.attachDNA(keptDNAStore());
     } catch (const std::exception& e) {
         const QString description = QString::fromUtf8(e.what());
         consoleLine(QStringLiteral("Error reading GBK-file: ") + description);
@@ -96,7 +96,7 @@ void GenBankProteinParser::endCDS(int, int, bool)
         return;
     prot_->setOrganism(organism_);
     prot_->setDataSource(Protein::DATABASE_GENBANK);
-    prot_->recalculate();
+    prot_->recalculate(*table_);
     list_.add(prot_, protRecord_);
     prot_.reset();
     list_.countFeature();

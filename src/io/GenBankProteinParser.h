@@ -12,6 +12,7 @@ namespace spotrix {
 
 class ImportAcceptor;
 class extProtein;
+struct AminoAcidTable;
 
 /// Reads a GenBank file into one extProtein per CDS feature (also one without a
 /// /translation): name (/function, else /product), short name (/gene), a GI accession from
@@ -58,6 +59,7 @@ private:
     QString organism_;
     QString locus_;
     bool cds_ = false;
+    std::shared_ptr<const AminoAcidTable> table_; // of the parse under way
 };
 
 } // namespace spotrix

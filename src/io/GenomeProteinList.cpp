@@ -1,5 +1,6 @@
 #include "io/GenomeProteinList.h"
 
+#include "io/DnaScratchFile.h"
 #include "io/ImportAcceptor.h"
 #include "model/CombiList.h"
 #include "model/Console.h"
@@ -60,20 +61,19 @@ void GenomeProteinList::checkCodingLength(const QList<CodingArea>& regions, qint
     }
 }
 
-void GenomeProteinList::attachDNA(const CutDNA& cut, const EntryLength& entryLength)
+void GenomeProteinList::attachDNA(const std::shared_ptr<DnaScratchFile>& dna)
 {
     for (qsizetype i = 0; i < proteins_.size(); ++i) {
         auto& protein = static_cast<extProtein&>(*proteins_[i]);
+        const int entry = entries_[std::size_t(i)];
         try {
-            QString dna;
             const QList<CodingArea> regions = protein.getCodingRegions();
-            // an entry without a sequence is refused by the cut, in its own words
-            if (const qint64 length = entryLength(entries_[i]); length >= 0)
+            // an entry without a sequence is refused by the range check, in its own words
+            if (const qint64 length = dna->blockLength(entry); length >= 0)
                 checkCodingLength(regions, length);
             for (const CodingArea& region : regions)
-                dna += cut(entries_[i], region.getStartPos(), region.getStopPos(),
-                    region.isComplement());
-            protein.setDNASequence(dna);
+                dna->checkRange(entry, region.getStartPos(), region.getStopPos());
+            protein.setDNASource(dna, entry);
         } catch (const FormatError& e) {
             // a bad or remote location costs this protein its DNA, not the whole import
             consoleLine(QStringLiteral("No DNA for ") + protein.getShortName()

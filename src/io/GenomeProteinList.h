@@ -5,11 +5,12 @@
 
 #include <QList>
 
-#include <functional>
+#include <memory>
 #include <vector>
 
 namespace spotrix {
 
+class DnaScratchFile;
 class ImportAcceptor;
 class ProgressMonitor;
 
@@ -19,12 +20,6 @@ class ProgressMonitor;
 /// is renewed every ten features. Used by the reader's thread only.
 class GenomeProteinList {
 public:
-    /// Cuts bases start to stop (1-based, inclusive) of an entry's sequence, reverse-
-    /// complemented when asked. @throws FormatError when they lie outside it.
-    using CutDNA = std::function<QString(int entry, qint64 start, qint64 stop, bool complement)>;
-    /// Bases in an entry's sequence; -1 when it has none.
-    using EntryLength = std::function<qint64(int entry)>;
-
     /// Not owned; null when no progress is shown.
     void setMonitor(ProgressMonitor* monitor) { monitor_ = monitor; }
 
@@ -34,10 +29,11 @@ public:
     void add(ProteinPtr protein, int entry);
     /// Counts one CDS feature read (also one that made no protein).
     void countFeature();
-    /// Gives every protein its coding DNA: its regions cut from its entry and joined in order.
-    /// A protein whose regions do not fit, or whose coding DNA would be longer than its
-    /// entry's sequence, gets none; a console line says which.
-    void attachDNA(const CutDNA& cut, const EntryLength& entryLength);
+    /// Gives every protein its coding DNA: its regions in its entry of the scratch file, where
+    /// the DNA stays until it is asked for (then they are cut and joined in order). A protein
+    /// whose regions do not fit, or whose coding DNA would be longer than its entry's
+    /// sequence, gets none; a console line says which.
+    void attachDNA(const std::shared_ptr<DnaScratchFile>& dna);
     /// @throws FormatError when the regions add up to more bases than entryLength: pieces
     /// that repeat one range could otherwise make a small file yield gigabytes of DNA.
     static void checkCodingLength(const QList<CodingArea>& regions, qint64 entryLength);

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QIODevice;
 
 namespace spotrix {
@@ -31,6 +33,10 @@ struct ReaderContext {
     /// Bounds on lines and sequences; beyond them the read fails with the format's error.
     TextLimits limits;
 };
+
+/// Takes a reader's proteins a batch at a time, in source order, on the reader's thread: a
+/// caller that writes them out as they come never holds the whole source in memory.
+using ProteinBatchSink = std::function<void(QList<ProteinPtr>&& batch)>;
 
 // The readers the import job runs, one per source kind. Each reads the whole of an open
 // device on the caller's thread and returns the proteins it made, in source order, with pI

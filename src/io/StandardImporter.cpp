@@ -193,7 +193,7 @@ void StandardImporter::runAnalyses()
             QList<std::shared_ptr<CodingRegion>> regions;
             for (const ProteinPtr& p : std::as_const(proteins_)) {
                 auto* gene = dynamic_cast<extProtein*>(p.get());
-                if (gene && gene->getDNASequence().size() >= MinimumCodingLength)
+                if (gene && gene->getDNALength() >= MinimumCodingLength)
                     regions.append(std::shared_ptr<CodingRegion>(p, gene));
             }
             if (progressBar_) {

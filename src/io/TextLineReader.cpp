@@ -115,6 +115,15 @@ bool TextLineReader::fill()
 
 bool TextLineReader::readLine(QString& line)
 {
+    QByteArrayView bytes;
+    if (!readLine(bytes))
+        return false;
+    assignUtf8(line, bytes.data(), bytes.size());
+    return true;
+}
+
+bool TextLineReader::readLine(QByteArrayView& line)
+{
     if (!started_) {
         started_ = true;
         while (end_ - pos_ < 3 && fill()) {
@@ -136,7 +145,7 @@ bool TextLineReader::readLine(QString& line)
         if (std::min(i, end_) - pos_ > maxLineBytes_)
             throw FormatError("line longer than " + std::to_string(maxLineBytes_) + " bytes");
         if (i < end_) {
-            assignUtf8(line, data + pos_, i - pos_);
+            line = QByteArrayView(data + pos_, i - pos_);
             if (data[i] == '\r') {
                 if (i + 1 < end_) {
                     pos_ = data[i + 1] == '\n' ? i + 2 : i + 1;
@@ -154,13 +163,18 @@ bool TextLineReader::readLine(QString& line)
         if (!fill()) {
             if (pos_ >= end_)
                 return false;
-            assignUtf8(line, buffer_.constData() + pos_, end_ - pos_);
+            line = QByteArrayView(buffer_.constData() + pos_, end_ - pos_);
             pos_ = end_;
             lastLineEnded_ = false;
             return true;
         }
         scan += pos_;
     }
+}
+
+bool isAsciiText(QByteArrayView bytes)
+{
+    return isAscii(bytes.data(), bytes.size());
 }
 
 } // namespace spotrix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QIODevice;
@@ -22,6 +23,9 @@ struct TextLimits {
 /// `what` names the text in the message.
 void appendWithin(QString& text, QStringView piece, qsizetype limit, const char* what);
 
+/// Whether bytes are all ASCII (and so the same text in UTF-8 and Latin-1).
+[[nodiscard]] bool isAsciiText(QByteArrayView bytes);
+
 /// Reads a text source line by line, as every sequence reader needs it: the bytes are UTF-8
 /// (a leading byte-order mark is skipped), a line ends at LF, CRLF or a lone CR, and the line
 /// handed out holds no terminator. The last line needs no terminator; a source that ends with
@@ -40,6 +44,8 @@ public:
     /// @throws IoError when the device reports a read failure, FormatError for a line over
     /// the limit.
     [[nodiscard]] bool readLine(QString& line);
+    /// The same as the line's UTF-8 bytes, undecoded; they stay valid until the next read.
+    [[nodiscard]] bool readLine(QByteArrayView& line);
 
     /// Bytes taken from the device so far.
     [[nodiscard]] qint64 bytesRead() const { return bytesRead_; }

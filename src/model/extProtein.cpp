@@ -1,5 +1,10 @@
 #include "model/extProtein.h"
 
+#include "model/DnaStore.h"
+#include "model/Errors.h"
+
+#include <algorithm>
+
 namespace spotrix {
 
 extProtein::extProtein(const QString& name, const QString& shortName, const QString& organism,
@@ -16,6 +21,11 @@ extProtein::extProtein(const QString& name, const QString& sequence, float pI, f
 extProtein::extProtein(const QString& name, float pI, float mw) : Protein(name, pI, mw) {}
 
 extProtein::extProtein(const QString& name, const QString& sequence) : Protein(name, sequence) {}
+
+extProtein::extProtein(const QString& name, const QString& sequence, const AminoAcidTable& table)
+    : Protein(name, sequence, table)
+{
+}
 
 extProtein::extProtein(const QString& name, const QString& shortName, const QString& sequence)
     : Protein(name, shortName, sequence)
@@ -34,12 +44,37 @@ int extProtein::getOrganismGroup() const
 
 void extProtein::setDNASequence(const QString& dna)
 {
+    dnaStore_.reset();
     dnaseq_ = dna;
+}
+
+void extProtein::setDNASource(std::shared_ptr<DnaStore> store, int entry)
+{
+    dnaseq_ = QString();
+    dnaStore_ = std::move(store);
+    dnaEntry_ = entry;
 }
 
 QString extProtein::getDNASequence() const
 {
-    return dnaseq_;
+    if (!dnaStore_)
+        return dnaseq_;
+    try {
+        return dnaStore_->codingDNA(dnaEntry_, getCodingRegions());
+    } catch (const FormatError& e) {
+        // the regions were checked against the sequence when the store was set
+        throw IoError(std::string("the kept coding DNA cannot be cut: ") + e.what());
+    }
+}
+
+qint64 extProtein::getDNALength() const
+{
+    if (!dnaStore_)
+        return dnaseq_.size();
+    qint64 length = 0;
+    for (const CodingArea& region : getCodingRegions())
+        length += std::max(0, region.getStopPos() - region.getStartPos() + 1);
+    return length;
 }
 
 void extProtein::setCAI(double cai)

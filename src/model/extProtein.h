@@ -6,13 +6,19 @@
 
 #include <QList>
 
+#include <memory>
 #include <optional>
 
 namespace spotrix {
 
+class DnaStore;
+
 /// A protein read together with its DNA: the coding sequence, its pieces in the source
 /// sequence, and the organism group it came from. The codon adaptation index is stored in the
 /// named values under "CAI".
+///
+/// The coding DNA is either held in the record (setDNASequence) or left in the store a genome
+/// reader kept the sequence in (setDNASource): then each getDNASequence() cuts it from there.
 class extProtein : public Protein, public CodingRegion {
 public:
     // organism groups
@@ -30,14 +36,22 @@ public:
     extProtein(const QString& name, const QString& sequence, float pI, float mw);
     extProtein(const QString& name, float pI, float mw);
     extProtein(const QString& name, const QString& sequence);
+    extProtein(const QString& name, const QString& sequence, const AminoAcidTable& table);
     extProtein(const QString& name, const QString& shortName, const QString& sequence);
 
     void setOrganismGroup(int group);
     [[nodiscard]] int getOrganismGroup() const;
 
+    /// Holds dna in the record (and forgets a store set before).
     void setDNASequence(const QString& dna) override;
+    /// The coding DNA is the coding regions (as they are when asked) cut from entry `entry` of
+    /// store, which the record keeps alive; the caller has checked that they fit.
+    void setDNASource(std::shared_ptr<DnaStore> store, int entry);
     /// Null when no DNA was stored.
+    /// @throws IoError when DNA left in a store cannot be read back from it.
     [[nodiscard]] QString getDNASequence() const override;
+    /// The number of bases getDNASequence() gives, without cutting them; 0 when none.
+    [[nodiscard]] qint64 getDNALength() const;
     /// Stores the index (narrowed to 32 bits) as the protein's "CAI" value.
     void setCAI(double cai) override;
     /// The stored "CAI" value, -1 when none.
@@ -54,6 +68,8 @@ private:
     double cai_ = 0;
     std::optional<QList<CodingArea>> codingRegions_;
     QString dnaseq_;
+    std::shared_ptr<DnaStore> dnaStore_;
+    int dnaEntry_ = 0;
     int type_ = GRAMP;
 };
 

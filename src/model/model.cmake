@@ -4,6 +4,7 @@ target_sources(model PRIVATE
     CodingArea.h
     CodingRegion.h
     CombiList.cpp CombiList.h
+    DnaStore.h
     extProtein.cpp extProtein.h
     GUIMaster.h
     GUINETMaster.h
