@@ -7,9 +7,12 @@
 #include "io/FASTAProteinParser.h"
 #include "io/FileType.h"
 #include "io/ProgressListener.h"
+#include "io/ProteinListWriter.h"
 #include "model/BigEndian.h"
 #include "model/Errors.h"
+#include "model/IEPMWCalculator.h"
 #include "model/ObjectStream.h"
+#include "model/Workers.h"
 #include "model/extProtein.h"
 
 #include <QDir>
@@ -19,20 +22,22 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace spotrix {
 
 namespace {
 
-constexpr int Marker = 1;
 constexpr int ScannedResidues = 80;
+// proteins per range of the worker pool in the prediction steps
+constexpr qsizetype PredictionGrain = 16;
+constexpr qsizetype ReleaseGrain = 256;
 // The largest protein list read back; a proteome takes a few megabytes.
 constexpr qint64 MaxListBytes = 512LL * 1024 * 1024;
 const QString UnknownOrganism = QStringLiteral("unknown organism");
@@ -100,6 +105,257 @@ void writeTo(QIODevice& device, const QByteArray& bytes, const QString& path)
 {
     if (device.write(bytes) != bytes.size())
         throw IoError(path.toStdString() + ": " + device.errorString().toStdString());
+}
+
+// An input file that could not be read to its end: the run goes on with the next file.
+class ReadFailure : public IoError {
+public:
+    using IoError::IoError;
+};
+
+// The three signal-peptide matrices, in the order they are read.
+struct SignalMatrices {
+    sigpep::SearchMatrix gramn;
+    sigpep::SearchMatrix gramp;
+    sigpep::SearchMatrix eukarya;
+};
+
+// Nothing when one cannot be read; the first failure is reported and stops the reading.
+std::optional<SignalMatrices> readMatrices(const QString& matrices,
+                                           const MOXExport::Console& console)
+{
+    const std::array<QString, 3> files{models::GramNegativeFile, models::GramPositiveFile,
+                                       models::EukaryaFile};
+    std::vector<sigpep::SearchMatrix> read;
+    for (const QString& name : files) {
+        try {
+            read.push_back(models::readSearchMatrix(models::modelFileBytes(matrices, name)));
+        } catch (const std::exception& e) {
+            say(console.err,
+                QStringLiteral("Error opening PWM-matrix: ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    }
+    return SignalMatrices{std::move(read[0]), std::move(read[1]), std::move(read[2])};
+}
+
+// Failures of single proteins, reported in list order once a step is through.
+void reportFailures(const std::vector<QString>& failures, const MOXExport::Console& console)
+{
+    for (const QString& failure : failures)
+        if (!failure.isEmpty())
+            say(console.err, failure);
+}
+
+QString failureOf(const Protein& protein, const std::exception& e)
+{
+    return protein.getShortName() + QStringLiteral(": ") + QString::fromUtf8(e.what());
+}
+
+// Signal peptides searched in the first 80 residues with the matrix of each protein's group,
+// then every protein recalculated against table. Each protein is handled by one thread.
+void scanSignalPeptides(const QList<ProteinPtr>& list, const SignalMatrices& matrices, int group,
+                        const AminoAcidTable& table, const MOXExport::Console& console)
+{
+    std::vector<QString> failures(std::size_t(list.size()));
+    parallelFor(list.size(), PredictionGrain, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            Protein& protein = *list[i];
+            const auto* ext = dynamic_cast<const extProtein*>(&protein);
+            const int g = group == extProtein::AUTO
+                              ? (ext ? ext->getOrganismGroup() : extProtein::GRAMP)
+                              : group;
+            const sigpep::SearchMatrix* matrix = g == extProtein::GRAMP     ? &matrices.gramp
+                                                 : g == extProtein::GRAMN   ? &matrices.gramn
+                                                 : g == extProtein::EUKARYA ? &matrices.eukarya
+                                                                            : nullptr;
+            if (matrix) {
+                const QStringView s = QStringView(protein.getAAsequence()).left(ScannedResidues);
+                const int length = int(s.size());
+                const int w = matrix->getSequenceLength();
+                double best = -100.0;
+                int bestpos = 0;
+                for (int j = 0; j < length - w - 1; ++j) {
+                    const double score = matrix->getRawScore(s.mid(j, w));
+                    if (score > best) {
+                        best = score;
+                        bestpos = j + matrix->getCleavagePosition() + 1;
+                    }
+                }
+                protein.setCleavagePosition(bestpos,
+                                            static_cast<float>(matrix->raw2normalizedScore(best)));
+            }
+            // a protein without a matrix keeps its cleavage values but is recalculated too
+            try {
+                protein.recalculate(table);
+            } catch (const std::exception& e) {
+                failures[std::size_t(i)] = failureOf(protein, e);
+            }
+        }
+    });
+    reportFailures(failures, console);
+}
+
+// Nothing when the model file cannot be read; the failure is reported.
+std::optional<phmm::TMHSearch> readHelixModel(const QString& tmh, const MOXExport::Console& console)
+{
+    try {
+        QFile file(tmh);
+        if (!file.open(QIODevice::ReadOnly))
+            throw IoError(tmh.toStdString() + ": " + file.errorString().toStdString());
+        return models::readTMHSearch(models::readBounded(file));
+    } catch (const std::exception& e) {
+        say(console.err, QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+// Helix counts of the mature part of every protein. Each protein is searched by one thread and
+// written only by it; the search itself keeps no state.
+void searchHelices(const QList<ProteinPtr>& list, const phmm::TMHSearch& search,
+                   const MOXExport::Console& console)
+{
+    std::vector<QString> failures(std::size_t(list.size()));
+    parallelFor(list.size(), PredictionGrain, [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
+            Protein& protein = *list[i];
+            const QString& sequence = protein.getAAsequence();
+            // a predicted signal peptide is not searched: only the mature protein is
+            const bool cleaved = protein.getCleavageProbability() >= 0.5f &&
+                                 protein.getCleavagePosition() > 0 &&
+                                 protein.getCleavagePosition() <= sequence.size();
+            const QStringView searched =
+                cleaved ? QStringView(sequence).mid(protein.getCleavagePosition())
+                        : QStringView(sequence);
+            try {
+                const std::size_t helices = search.searchTMH(searched).size();
+                protein.setTMhelices(static_cast<qint16>(std::min<std::size_t>(helices, 32767)));
+            } catch (const std::exception& e) {
+                failures[std::size_t(i)] = failureOf(protein, e);
+            }
+        }
+    });
+    reportFailures(failures, console);
+}
+
+// Reads one sequence file batch by batch into sink; false for a file that is neither EMBL nor
+// FASTA. @throws ReadFailure when the file fails part way; what sink throws passes through.
+bool readBatches(const QString& file, const ProteinBatchSink& sink,
+                 const MOXExport::Console& console)
+{
+    switch (detectFileType(QFileInfo(file))) {
+    case FileType::Embl: {
+        say(console.out, QStringLiteral("Parsing: ") + file);
+        EmblProteinParser parser{QFileInfo(file)};
+        parser.start(sink);
+        if (parser.readFailed())
+            throw ReadFailure("Error reading EMBL-file " + file.toStdString());
+        return true;
+    }
+    case FileType::Fasta: {
+        FASTAProteinParser parser{QFileInfo(file)};
+        parser.start(sink);
+        if (parser.readFailed())
+            throw ReadFailure("Error reading FASTA-file " + file.toStdString());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// One input file through the generator: each batch read gets its predictions and goes to the
+// protein-list file at once, so memory does not grow with the file. The list file is opened
+// when the first protein names the organism, and stays uncommitted: dropping the job leaves
+// no trace of the file in the output.
+class ListFileJob {
+public:
+    using OpenList = std::function<std::unique_ptr<ProteinListWriter>(const QString& organism)>;
+
+    ListFileJob(const std::optional<QString>& matrices, int group,
+                const std::optional<QString>& tmh, ProgressListener* listener,
+                const MOXExport::Console& console, OpenList open)
+        : matrices_(matrices), group_(group), tmh_(tmh), listener_(listener), console_(console),
+          open_(std::move(open))
+    {
+    }
+
+    /// Reads the file; false when it is neither EMBL nor FASTA. @throws ReadFailure, IoError.
+    bool run(const QString& file)
+    {
+        return readBatches(
+            file, [this](QList<ProteinPtr>&& batch) { take(batch); }, console_);
+    }
+
+    [[nodiscard]] qint64 count() const { return writer_ ? writer_->added() : 0; }
+    [[nodiscard]] const QString& organism() const { return organism_; }
+    /// Null until the first protein.
+    [[nodiscard]] ProteinListWriter* writer() const { return writer_.get(); }
+
+private:
+    void begin(const QString& organism)
+    {
+        organism_ = organism;
+        table_ = IEPMWCalculator::table();
+        if (matrices_) {
+            signalMatrices_ = readMatrices(*matrices_, console_);
+            if (signalMatrices_)
+                say(console_.out, QStringLiteral("Predicting signal peptides for: ") + organism);
+        }
+        if (tmh_) {
+            helixSearch_ = readHelixModel(*tmh_, console_);
+            if (helixSearch_)
+                say(console_.out, QStringLiteral("Predicting membrane helices..."));
+        }
+        writer_ = open_(organism);
+    }
+
+    void take(QList<ProteinPtr>& batch)
+    {
+        if (batch.isEmpty())
+            return;
+        if (!writer_)
+            begin(batch.first()->getOrganism());
+        if (signalMatrices_)
+            scanSignalPeptides(batch, *signalMatrices_, group_, *table_, console_);
+        if (helixSearch_) {
+            searchHelices(batch, *helixSearch_, console_);
+            if (listener_)
+                listener_->setProgress(
+                    int(std::min<qint64>(count() + batch.size(), std::numeric_limits<int>::max())));
+        }
+        writer_->add(batch);
+        // done with: the records go on the worker threads too, beside those that made them
+        ProteinPtr* proteins = batch.data();
+        parallelFor(batch.size(), ReleaseGrain, [proteins](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                proteins[i].reset();
+        });
+    }
+
+    std::optional<QString> matrices_;
+    int group_;
+    std::optional<QString> tmh_;
+    ProgressListener* listener_;
+    MOXExport::Console console_;
+    OpenList open_;
+
+    QString organism_;
+    std::shared_ptr<const AminoAcidTable> table_;
+    std::optional<SignalMatrices> signalMatrices_;
+    std::optional<phmm::TMHSearch> helixSearch_;
+    std::unique_ptr<ProteinListWriter> writer_;
+};
+
+void sayWritten(const MOXExport::Console& console, const QString& file, qint64 count, bool created)
+{
+    if (created)
+        say(console.out, QStringLiteral("Creating file ") + file +
+                             QStringLiteral(". The file contains ") + QString::number(count) +
+                             QStringLiteral(" proteins"));
+    else
+        say(console.out, QStringLiteral("Appending ") + QString::number(count) +
+                             QStringLiteral(" proteins to file ") + file);
 }
 
 } // namespace
@@ -196,39 +452,43 @@ int MOXExport::generateMOXData(const QString& in, const QString& out,
                                          QStringLiteral(": not a regular file"));
                     continue;
                 }
-                std::optional<QList<ProteinPtr>> proteins;
+                QString fileName;
+                bool created = false;
+                ListFileJob job(
+                    matrices, group, tmh, listener, console, [&](const QString& organism) {
+                        fileName = map.contains(organism) ? map.value(organism)
+                                                          : QStringLiteral("MOX") + fourDigits(i) +
+                                                                QStringLiteral(".mox");
+                        const QString target = outDir.filePath(fileName);
+                        // only a file of this run is appended to, never one left
+                        // from an earlier run
+                        created = !written.contains(fileName);
+                        return created ? ProteinListWriter::create(target, organism)
+                                       : ProteinListWriter::append(target);
+                    });
                 try {
-                    proteins = sequences2MOX(path, matrices, group, console);
-                } catch (const IoError& e) {
+                    job.run(path);
+                } catch (const ReadFailure& e) {
                     // nothing of a file that could not be read to its end is written
                     say(console.err, QStringLiteral("IOException: ") + QString::fromUtf8(e.what()));
                     failed = true;
                     continue;
                 }
-                if (tmh && proteins)
-                    (void)predictMembraneHelices(*proteins, *tmh, listener, console);
-                if (!proteins || proteins->isEmpty()) {
+                if (job.count() == 0) {
                     say(console.out, QStringLiteral("File ") + path
                             + QStringLiteral(" does not contain any protein sequence."));
                     continue;
                 }
-                const QString organism = proteins->first()->getOrganism();
-                QString fileName = map.value(organism);
+                const QString& organism = job.organism();
                 if (!map.contains(organism)) {
-                    fileName = QStringLiteral("MOX") + fourDigits(i) + QStringLiteral(".mox");
                     map.insert(organism, fileName);
                     organisms << organism;
                     writeTo(mapping, (organism + QStringLiteral("\t\t\t") + fileName + QLatin1Char('\n')).toUtf8(),
                         mapping.fileName());
                 }
-                const QString target = outDir.filePath(fileName);
-                // only a file of this run is appended to, never one left from an earlier run
-                if (written.contains(fileName)) {
-                    append2File(target, *proteins, console);
-                } else {
-                    write2File(target, *proteins, organism, console);
-                    written.insert(fileName);
-                }
+                sayWritten(console, outDir.filePath(fileName), job.count(), created);
+                job.writer()->commit();
+                written.insert(fileName);
             }
             if (!mapping.commit())
                 throw IoError(mapping.fileName().toStdString() + ": " + mapping.errorString().toStdString());
@@ -254,12 +514,14 @@ int MOXExport::generateMOXData(const QString& in, const QString& out,
 
     if (inInfo.isFile() && !outInfo.isDir()) {
         try {
-            std::optional<QList<ProteinPtr>> proteins = sequences2MOX(in, matrices, group, console);
-            if (tmh && proteins)
-                (void)predictMembraneHelices(*proteins, *tmh, listener, console);
-            if (!proteins)
+            ListFileJob job(matrices, group, tmh, listener, console, [&out](const QString&) {
+                return ProteinListWriter::create(out, UnknownOrganism);
+            });
+            job.run(in);
+            if (job.count() == 0)
                 return 1;
-            write2File(out, *proteins, UnknownOrganism, console);
+            sayWritten(console, out, job.count(), true);
+            job.writer()->commit();
         } catch (const std::exception& e) {
             say(console.err, QStringLiteral("IOException: ") + QString::fromUtf8(e.what()));
             return 1;
@@ -273,27 +535,9 @@ std::optional<QList<ProteinPtr>> MOXExport::sequences2MOX(const QString& file,
     const std::optional<QString>& matrices, int group, const Console& console)
 {
     QList<ProteinPtr> list;
-    switch (detectFileType(QFileInfo(file))) {
-    case FileType::Embl: {
-        say(console.out, QStringLiteral("Parsing: ") + file);
-        EmblProteinParser parser{QFileInfo(file)};
-        parser.start();
-        if (parser.readFailed())
-            throw IoError("Error reading EMBL-file " + file.toStdString());
-        list = parser.getList();
-        break;
-    }
-    case FileType::Fasta: {
-        FASTAProteinParser parser{QFileInfo(file)};
-        parser.start();
-        if (parser.readFailed())
-            throw IoError("Error reading FASTA-file " + file.toStdString());
-        list = parser.getList();
-        break;
-    }
-    default:
+    if (!readBatches(
+            file, [&list](QList<ProteinPtr>&& batch) { list.append(std::move(batch)); }, console))
         return std::nullopt;
-    }
     if (list.isEmpty())
         return std::nullopt;
     if (matrices)
@@ -306,171 +550,50 @@ void MOXExport::predictSignalPeptides(const QList<ProteinPtr>& list, const QStri
 {
     if (list.isEmpty())
         return;
-    // the file order of the three matrices; the first that cannot be read stops the step
-    const std::array<QString, 3> files{models::GramNegativeFile, models::GramPositiveFile, models::EukaryaFile};
-    std::vector<sigpep::SearchMatrix> read;
-    for (const QString& name : files) {
-        try {
-            read.push_back(models::readSearchMatrix(models::modelFileBytes(matrices, name)));
-        } catch (const std::exception& e) {
-            say(console.err, QStringLiteral("Error opening PWM-matrix: ") + QString::fromUtf8(e.what()));
-            return;
-        }
-    }
-    const sigpep::SearchMatrix& gramn = read[0];
-    const sigpep::SearchMatrix& gramp = read[1];
-    const sigpep::SearchMatrix& eukarya = read[2];
-
+    const std::optional<SignalMatrices> read = readMatrices(matrices, console);
+    if (!read)
+        return;
     say(console.out, QStringLiteral("Predicting signal peptides for: ") + list.first()->getOrganism());
-    for (const ProteinPtr& protein : list) {
-        const auto* ext = dynamic_cast<const extProtein*>(protein.get());
-        const int g = group == extProtein::AUTO ? (ext ? ext->getOrganismGroup() : extProtein::GRAMP) : group;
-        const sigpep::SearchMatrix* matrix = g == extProtein::GRAMP ? &gramp
-            : g == extProtein::GRAMN                             ? &gramn
-            : g == extProtein::EUKARYA                           ? &eukarya
-                                                                 : nullptr;
-        if (!matrix)
-            continue;
-        const QString& sequence = protein->getAAsequence();
-        const QStringView s = QStringView(sequence).left(ScannedResidues);
-        const int length = int(s.size());
-        const int w = matrix->getSequenceLength();
-        double best = -100.0;
-        int bestpos = 0;
-        for (int j = 0; j < length - w - 1; ++j) {
-            const double score = matrix->getRawScore(s.mid(j, w));
-            if (score > best) {
-                best = score;
-                bestpos = j + matrix->getCleavagePosition() + 1;
-            }
-        }
-        protein->setCleavagePosition(bestpos, static_cast<float>(matrix->raw2normalizedScore(best)));
-    }
-    for (const ProteinPtr& protein : list) {
-        try {
-            protein->recalculate();
-        } catch (const std::exception& e) {
-            say(console.err, protein->getShortName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        }
-    }
+    scanSignalPeptides(list, *read, group, *IEPMWCalculator::table(), console);
 }
 
 bool MOXExport::predictMembraneHelices(const QList<ProteinPtr>& list, const QString& tmh,
     ProgressListener* listener, const Console& console)
 {
-    std::optional<phmm::TMHSearch> search;
-    try {
-        QFile file(tmh);
-        if (!file.open(QIODevice::ReadOnly))
-            throw IoError(tmh.toStdString() + ": " + file.errorString().toStdString());
-        search.emplace(models::readTMHSearch(models::readBounded(file)));
-    } catch (const std::exception& e) {
-        say(console.err, QString::fromUtf8(e.what()));
+    const std::optional<phmm::TMHSearch> search = readHelixModel(tmh, console);
+    if (!search)
         return false;
-    }
     say(console.out, QStringLiteral("Predicting membrane helices..."));
-    // Each protein is searched by exactly one thread and written only by it; the search
-    // itself keeps no state.
-    const qsizetype n = list.size();
-    std::vector<QString> failures(static_cast<std::size_t>(n));
-    std::atomic<qsizetype> next{0};
-    const auto work = [&] {
-        for (qsizetype i; (i = next++) < n;) {
-            const ProteinPtr& protein = list[i];
-            const QString& sequence = protein->getAAsequence();
-            // a predicted signal peptide is not searched: only the mature protein is
-            const bool cleaved = protein->getCleavageProbability() >= 0.5f
-                && protein->getCleavagePosition() > 0
-                && protein->getCleavagePosition() <= sequence.size();
-            const QStringView searched = cleaved
-                ? QStringView(sequence).mid(protein->getCleavagePosition())
-                : QStringView(sequence);
-            try {
-                const std::size_t helices = search->searchTMH(searched).size();
-                protein->setTMhelices(static_cast<qint16>(std::min<std::size_t>(helices, 32767)));
-            } catch (const std::exception& e) {
-                failures[static_cast<std::size_t>(i)] = protein->getShortName() + QStringLiteral(": ")
-                    + QString::fromUtf8(e.what());
-            }
-        }
-    };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
-    std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads && t < n; ++t)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-    for (const QString& failure : failures)
-        if (!failure.isEmpty())
-            say(console.err, failure);
+    searchHelices(list, *search, console);
     if (listener)
-        listener->setProgress(int(std::min<qsizetype>(n, std::numeric_limits<int>::max())));
+        listener->setProgress(
+            int(std::min<qsizetype>(list.size(), std::numeric_limits<int>::max())));
     return true;
 }
 
 QByteArray MOXExport::recordBytes(const Protein& p)
 {
     BigEndianWriter w;
-    w.writeLatin1WithLength(p.getAccNo());
-    w.writeLatin1WithLength(p.getName());
-    w.writeLatin1WithLength(p.getShortName());
-    w.writeFloat(p.getIEP());
-    w.writeFloat(p.getMass());
-    w.writeFloat(p.getCleavedIEP());
-    w.writeFloat(p.getCleavedMW());
-    w.writeInt(p.getCleavagePosition());
-    w.writeFloat(p.getCleavageProbability());
-    w.writeInt(p.getTMhelices());
+    ProteinListWriter::writeRecord(w, p);
     return w.take();
 }
 
 void MOXExport::write2File(const QString& file, const QList<ProteinPtr>& list,
     const QString& organism, const Console& console)
 {
-    say(console.out, QStringLiteral("Creating file ") + file + QStringLiteral(". The file contains ")
-            + QString::number(list.size()) + QStringLiteral(" proteins"));
-    BigEndianWriter header;
-    header.writeInt(Marker);
-    header.writeCount(list.size());
-    header.writeLatin1WithLength(organism);
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        throw IoError(file.toStdString() + ": " + out.errorString().toStdString());
-    writeTo(out, header.data(), file);
-    for (const ProteinPtr& p : list)
-        writeTo(out, recordBytes(*p), file);
-    if (!out.commit())
-        throw IoError(file.toStdString() + ": " + out.errorString().toStdString());
+    sayWritten(console, file, list.size(), true);
+    const std::unique_ptr<ProteinListWriter> writer = ProteinListWriter::create(file, organism);
+    writer->add(list);
+    writer->commit();
 }
 
 void MOXExport::append2File(const QString& file, const QList<ProteinPtr>& list,
     const Console& console)
 {
-    say(console.out, QStringLiteral("Appending ") + QString::number(list.size())
-            + QStringLiteral(" proteins to file ") + file);
-    QFile f(file);
-    if (!f.open(QIODevice::ReadWrite))
-        throw IoError(file.toStdString() + ": " + f.errorString().toStdString());
-    const QByteArray headBytes = f.read(8);
-    BigEndianReader head(headBytes);
-    (void)head.readInt();
-    const std::int64_t count = head.readInt();
-    if (count < 0)
-        throw FormatError(file.toStdString() + ": negative protein count");
-    QByteArray records;
-    for (const ProteinPtr& p : list)
-        records += recordBytes(*p);
-    BigEndianWriter total;
-    total.writeCount(count + list.size());
-    if (!f.seek(f.size()))
-        throw IoError(file.toStdString() + ": " + f.errorString().toStdString());
-    writeTo(f, records, file);
-    if (!f.seek(4))
-        throw IoError(file.toStdString() + ": " + f.errorString().toStdString());
-    writeTo(f, total.data(), file);
-    if (!f.flush())
-        throw IoError(file.toStdString() + ": " + f.errorString().toStdString());
+    sayWritten(console, file, list.size(), false);
+    const std::unique_ptr<ProteinListWriter> writer = ProteinListWriter::append(file);
+    writer->add(list);
+    writer->commit();
 }
 
 void MOXExport::load(QList<ProteinPtr>& list, QIODevice& in)

@@ -12,4 +12,5 @@ target_sources(io PRIVATE
     GenomeReaderHooks.cpp
     MOXExport.cpp MOXExport.h
     MoxReaderHook.cpp
+    ProteinListWriter.cpp ProteinListWriter.h
     SequenceSource.cpp SequenceSource.h)
