@@ -1,9 +1,11 @@
 #include "io/ProjectFile.h"
 
+#include "io/ZipContainer.h"
 #include "model/BigEndian.h"
 #include "model/Console.h"
 #include "model/Errors.h"
 #include "model/Progress.h"
+#include "model/Workers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -37,6 +39,8 @@ constexpr std::int64_t MinProteinBytes = 8 + 5 * 2 + 2 + 4 + 3 * 4 + 2 + 1 + 2 +
 constexpr std::int64_t MinGroupBytes = 2 + 4 + 4 + 1 + 4;
 constexpr std::int64_t SpotBytes = 8 + 8 + 4;
 constexpr int MaxText16 = 32767;
+constexpr std::int32_t ProteinsPerProgressStep = 4096;
+constexpr qsizetype ProteinsPerRange = 128;
 
 void writeText16(BigEndianWriter& out, const QString& text, const char* what)
 {
@@ -120,6 +124,33 @@ void writeProtein(BigEndianWriter& out, const Protein& p)
     out.writeBoolean(p.isVisible());
 }
 
+// Passes over one stored protein as readProtein() reads it, with the same checks, so that the
+// records can be found first and decoded side by side afterwards.
+void skipProtein(BigEndianReader& in)
+{
+    const auto skipText16 = [&in] {
+        const std::int16_t n = in.readShort();
+        if (n < 0)
+            throw FormatError("project data: negative text length " + std::to_string(n) +
+                              " at byte " + std::to_string(in.position() - 2));
+        in.skip(n);
+    };
+    in.skip(8);   // id
+    skipText16(); // accession
+    skipText16(); // organism
+    in.skip(2);   // data source
+    skipText16(); // name
+    skipText16(); // short name
+    skipText16(); // locus tag
+    in.skip(in.readCount(1));
+    in.skip(3 * 4 + 1); // pI, MW, signal, cleaved
+    if (in.readBoolean())
+        in.skip(4 * 4);
+    if (in.readBoolean())
+        in.skip(4);
+    in.skip(2 + 3); // helices and three flags
+}
+
 ProteinPtr readProtein(BigEndianReader& in)
 {
     auto p = std::make_shared<Protein>();
@@ -155,12 +186,6 @@ ProteinPtr readProtein(BigEndianReader& in)
 struct ZipDeleter {
     void operator()(zip_t* z) const { zip_discard(z); }
 };
-struct ZipFileDeleter {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-struct ZipSourceDeleter {
-    void operator()(zip_source_t* s) const { zip_source_free(s); }
-};
 
 [[noreturn]] void zipFailure(const char* what, zip_error_t* error)
 {
@@ -168,57 +193,6 @@ struct ZipSourceDeleter {
         std::string("project container: ") + what + ": " + zip_error_strerror(error);
     zip_error_fini(error);
     throw FormatError(message);
-}
-
-[[noreturn]] void zipFailure(const char* what, zip_t* archive)
-{
-    throw FormatError(std::string("project container: ") + what + ": " + zip_strerror(archive));
-}
-
-void addEntry(zip_t* archive, const QString& name, const QByteArray& bytes, int level)
-{
-    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
-    if (!source)
-        zipFailure("cannot add an entry", archive);
-    const zip_int64_t index = zip_file_add(archive, name.toUtf8().constData(), source,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        zipFailure("cannot add an entry", archive);
-    }
-    if (zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, level) != 0)
-        zipFailure("cannot compress an entry", archive);
-}
-
-QByteArray readEntry(zip_t* archive, zip_uint64_t index, std::int64_t maxBytes, const char* name)
-{
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
-        zipFailure("cannot read an entry", archive);
-    if (st.size > static_cast<zip_uint64_t>(maxBytes))
-        throw FormatError(std::string("project container: entry ") + name + " announces " +
-                          std::to_string(st.size) + " bytes, more than allowed");
-    std::unique_ptr<zip_file_t, ZipFileDeleter> file(zip_fopen_index(archive, index, 0));
-    if (!file)
-        zipFailure("cannot open an entry", archive);
-    QByteArray bytes(static_cast<qsizetype>(st.size), Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0)
-            throw FormatError(std::string("project container: entry ") + name +
-                              " is damaged: " + zip_file_strerror(file.get()));
-        if (n == 0)
-            throw FormatError(std::string("project container: entry ") + name + " is truncated");
-        got += n;
-    }
-    char extra = 0;
-    const zip_int64_t more = zip_fread(file.get(), &extra, 1);
-    if (more != 0)
-        throw FormatError(std::string("project container: entry ") + name +
-                          " is longer than announced or damaged");
-    return bytes;
 }
 
 QImage decodeImage(const QByteArray& bytes)
@@ -249,56 +223,13 @@ void appendChunk(QByteArray& png, const char type[4], const char* data, qsizetyp
         crc32(0, reinterpret_cast<const Bytef*>(png.constData() + start), uInt(size + 4))));
 }
 
-// Raw deflate of one band of the picture; every band but the last ends on a byte boundary
-// (sync flush), so the bands can simply be joined.
-QByteArray deflateBand(const char* data, qsizetype size, bool last)
+// One zlib stream of raw: the deflate stream between zlib's header and its Adler-32.
+QByteArray zlibCompress(const QByteArray& raw)
 {
-    z_stream zs{};
-    if (deflateInit2(&zs, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw IoError("project container: the image cannot be compressed");
-    QByteArray out(qsizetype(deflateBound(&zs, uLong(size))) + 16, Qt::Uninitialized);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs.avail_in = uInt(size);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = uInt(out.size());
-    const int result = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
-    const qsizetype written = qsizetype(zs.total_out);
-    deflateEnd(&zs);
-    if (last ? result != Z_STREAM_END : (result != Z_OK || zs.avail_in != 0))
-        throw IoError("project container: the image cannot be compressed");
-    out.truncate(written);
-    return out;
-}
-
-// One zlib stream of raw, compressed in bands of whole rows side by side.
-QByteArray zlibCompressInBands(const QByteArray& raw, qsizetype rowBytes)
-{
-    constexpr int Bands = 4;
-    const qsizetype rows = rowBytes > 0 ? raw.size() / rowBytes : 0;
-    const qsizetype bandRows = std::max<qsizetype>(1, (rows + Bands - 1) / Bands);
-    std::vector<std::future<QByteArray>> parts;
-    std::vector<std::pair<qsizetype, qsizetype>> spans;
-    for (qsizetype row = 0; row < rows || spans.empty(); row += bandRows) {
-        const qsizetype begin = row * rowBytes;
-        const qsizetype end = std::min(raw.size(), (row + bandRows) * rowBytes);
-        spans.emplace_back(begin, end - begin);
-        if (row + bandRows >= rows)
-            break;
-    }
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        const bool last = i + 1 == spans.size();
-        parts.push_back(std::async(std::launch::async, [&raw, span = spans[i], last] {
-            return deflateBand(raw.constData() + span.first, span.second, last);
-        }));
-    }
-    uLong adler = adler32(0, nullptr, 0);
-    for (const auto& [begin, size] : spans)
-        adler = adler32_combine(
-            adler, adler32(1, reinterpret_cast<const Bytef*>(raw.constData() + begin), uInt(size)),
-            size);
+    const uLong adler =
+        adler32(1, reinterpret_cast<const Bytef*>(raw.constData()), uInt(raw.size()));
     QByteArray out("\x78\x01", 2); // deflate, 32 KiB window, fastest level
-    for (auto& part : parts)
-        out += part.get();
+    out += zipcontainer::deflateRaw(raw);
     const char trailer[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
     out.append(trailer, 4);
     return out;
@@ -394,7 +325,7 @@ QByteArray encodeImage(const QImage& source)
             samples[i] = static_cast<unsigned char>(samples[i] - samples[i - bpp]);
     }
 
-    const QByteArray idat = zlibCompressInBands(raw, rowBytes);
+    const QByteArray idat = zlibCompress(raw);
     const qsizetype compressed = idat.size();
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
@@ -481,12 +412,27 @@ void decodeData(QByteArrayView bytes, MOXSave& s, ProgressMonitor* monitor)
     const std::int32_t count = in.readCount(MinProteinBytes);
     if (monitor)
         monitor->setMaximum(count + 2);
-    QList<ProteinPtr> proteins;
-    proteins.reserve(count);
+    // The records are found by a walk over their lengths, then decoded side by side on the
+    // worker pool, a block at a time so that the progress still moves.
+    std::vector<std::int64_t> starts(std::size_t(count) + 1);
     for (std::int32_t i = 0; i < count; ++i) {
-        proteins.append(readProtein(in));
+        starts[std::size_t(i)] = in.position();
+        skipProtein(in);
+    }
+    starts[std::size_t(count)] = in.position();
+    QList<ProteinPtr> proteins(count);
+    ProteinPtr* decoded = proteins.data();
+    for (std::int32_t block = 0; block < count; block += ProteinsPerProgressStep) {
+        const std::int32_t end = std::min(count, block + ProteinsPerProgressStep);
+        parallelFor(end - block, ProteinsPerRange, [&](qsizetype begin, qsizetype stop) {
+            for (qsizetype k = block + begin; k < block + stop; ++k) {
+                const auto at = std::size_t(k);
+                BigEndianReader record(bytes.sliced(starts[at], starts[at + 1] - starts[at]));
+                decoded[k] = readProtein(record);
+            }
+        });
         if (monitor)
-            monitor->setProgress(i);
+            monitor->setProgress(end - 1);
     }
     s.setAllProteins(CombiList(proteins));
 
@@ -551,38 +497,13 @@ QByteArray encodeContainer(const MOXSave& s, const ProgressFn& progress)
     const QByteArray image = pictureJob.valid() ? pictureJob.get() : QByteArray();
     const QByteArray spots = s.getSpots().isEmpty() ? QByteArray() : encodeSpots(s.getSpots());
 
-    zip_error_t error;
-    zip_error_init(&error);
-    std::unique_ptr<zip_source_t, ZipSourceDeleter> target(
-        zip_source_buffer_create(nullptr, 0, 0, &error));
-    if (!target)
-        zipFailure("cannot create the container", &error);
-    zip_t* raw = zip_open_from_source(target.get(), ZIP_TRUNCATE, &error);
-    if (!raw)
-        zipFailure("cannot create the container", &error);
-    zip_source_keep(target.get()); // the archive releases its reference on close
-    std::unique_ptr<zip_t, ZipDeleter> archive(raw);
-
-    addEntry(archive.get(), DataEntry, data, 1);
+    // the picture is compressed already: it is not deflated a second time
+    std::vector<zipcontainer::Member> members{{DataEntry, data, false}};
     if (!image.isEmpty())
-        addEntry(archive.get(), ImageEntry, image, 1);
+        members.push_back({ImageEntry, image, true});
     if (!spots.isEmpty())
-        addEntry(archive.get(), SpotsEntry, spots, 1);
-    if (zip_close(archive.get()) != 0)
-        zipFailure("cannot write the container", archive.get());
-    archive.release();
-
-    if (zip_source_open(target.get()) != 0)
-        throw IoError("project container: cannot read back the written container");
-    zip_source_seek(target.get(), 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(target.get());
-    zip_source_seek(target.get(), 0, SEEK_SET);
-    QByteArray bytes(size < 0 ? 0 : size, Qt::Uninitialized);
-    const zip_int64_t read = zip_source_read(target.get(), bytes.data(), bytes.size());
-    zip_source_close(target.get());
-    if (size < 0 || read != size)
-        throw IoError("project container: cannot read back the written container");
-    return bytes;
+        members.push_back({SpotsEntry, spots, false});
+    return zipcontainer::write(members);
 }
 
 MOXSave decodeContainer(QByteArrayView zipBytes, ProgressMonitor* monitor)
@@ -609,12 +530,14 @@ MOXSave decodeContainer(QByteArrayView zipBytes, ProgressMonitor* monitor)
             continue;
         const QString name = QString::fromUtf8(rawName);
         if (name == DataEntry) {
-            decodeData(readEntry(archive.get(), i, MaxDataBytes, rawName), s, monitor);
+            decodeData(zipcontainer::readMember(archive.get(), i, MaxDataBytes, rawName), s,
+                       monitor);
             sawData = true;
         } else if (name == ImageEntry) {
-            s.setImage(decodeImage(readEntry(archive.get(), i, MaxImageBytes, rawName)));
+            s.setImage(
+                decodeImage(zipcontainer::readMember(archive.get(), i, MaxImageBytes, rawName)));
         } else if (name == SpotsEntry) {
-            spots = decodeSpots(readEntry(archive.get(), i, MaxSpotsBytes, rawName));
+            spots = decodeSpots(zipcontainer::readMember(archive.get(), i, MaxSpotsBytes, rawName));
         }
     }
     if (!sawData)

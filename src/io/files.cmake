@@ -12,4 +12,5 @@ target_sources(io PRIVATE
     ProteinExport.cpp ProteinExport.h
     ProteinGelSettings.cpp ProteinGelSettings.h
     Spot.h
+    ZipContainer.cpp ZipContainer.h
 )
