@@ -1,6 +1,7 @@
 // Saving and loading a whole-proteome project: the E. coli reference proteome (4,401
 // proteins), four groups, every protein on the gel, a 2000 x 2000 experimental gel image and
-// 30 landmark spots.
+// 30 landmark spots. Then a larger project without an image: the 18 proteomes of
+// ncbi-18-organisms (54,180 proteins), one group per proteome, every protein on the gel.
 
 #include "io/BinaryLoad.h"
 #include "io/BinarySave.h"
@@ -9,7 +10,9 @@
 
 #include "support/BenchData.h"
 #include "support/BenchMain.h"
+#include "support/TestPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -152,6 +155,72 @@ void BM_LoadProject(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+struct LargeProject {
+    CombiList all;
+    ProteinGroup groups{std::make_shared<CombiList>()};
+};
+
+LargeProject& largeProject()
+{
+    static LargeProject p = [] {
+        LargeProject s;
+        const QString folder = QStringLiteral("proteomes/ncbi-18-organisms");
+        const QString dir = test::sharedDataPath(folder);
+        if (dir.isEmpty())
+            return s;
+        QList<ProteinPtr> all;
+        for (const QString& name :
+             QDir(dir).entryList({QStringLiteral("*.faa.gz")}, QDir::Files, QDir::Name)) {
+            const QList<ProteinPtr> proteome =
+                bench::fastaProteins(bench::readSharedData(folder + QLatin1Char('/') + name));
+            auto group =
+                std::make_shared<ProteinGroupElement>(name.section(QLatin1Char('_'), 0, 0));
+            group->addAll(CombiList(proteome));
+            s.groups.add(group);
+            all += proteome;
+        }
+        s.all = CombiList(all);
+        auto everything = std::make_shared<ProteinGroupElement>(QStringLiteral("all proteins"));
+        everything->addAll(s.all);
+        s.groups.add(everything);
+        return s;
+    }();
+    return p;
+}
+
+void BM_Save18Proteomes(benchmark::State& state)
+{
+    LargeProject& p = largeProject();
+    if (bench::skippedWithoutData(state, !p.all.isEmpty()))
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("proteomes.mox"));
+    for (auto _ : state) {
+        BinarySave save(p.groups, p.all, p.all, nullptr, QImage(), GelSetting::getInstance());
+        if (!save.exportTo(path))
+            state.SkipWithError("save failed");
+    }
+    state.counters["proteins"] = p.all.size();
+    state.counters["bytes"] = double(QFile(path).size());
+}
+BENCHMARK(BM_Save18Proteomes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_Load18Proteomes(benchmark::State& state)
+{
+    LargeProject& p = largeProject();
+    if (bench::skippedWithoutData(state, !p.all.isEmpty()))
+        return;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("proteomes.mox"));
+    BinarySave(p.groups, p.all, p.all, nullptr, QImage(), GelSetting::getInstance()).exportTo(path);
+    for (auto _ : state) {
+        BinaryLoad load(path);
+        load.loadData();
+        benchmark::DoNotOptimize(load.getSave().getAllProteins().size());
+    }
+}
+BENCHMARK(BM_Load18Proteomes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 } // namespace
 
