@@ -13,7 +13,7 @@ packages=(
     qt6-image-formats-plugins
     libzip-dev zlib1g-dev libeigen3-dev libxlsxwriter-dev
     libpqxx-dev libcpp-httplib-dev libdeflate-dev postgresql nginx openssl
-    wrk curl
+    wrk curl unzip
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth
     python3-openpyxl python3-numpy

@@ -56,7 +56,7 @@ std::unique_ptr<ProteinListWriter> ProteinListWriter::create(const QString& path
 std::unique_ptr<ProteinListWriter> ProteinListWriter::append(const QString& path)
 {
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadWrite))
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         fail(path, *file);
     const QByteArray headBytes = file->read(8);
     BigEndianReader head(headBytes);

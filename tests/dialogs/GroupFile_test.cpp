@@ -1,9 +1,12 @@
 #include "dialogs/GroupFile.h"
 
+#include "io/EmblProteinParser.h"
 #include "model/Errors.h"
 #include "model/ObjectStream.h"
 #include "model/extProtein.h"
+#include "support/TestPaths.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -102,6 +105,28 @@ TEST(GroupFile, KeepsEveryFieldOfPlainAndDnaRecords)
     // an unset short name stays unset: it still follows the name
     c.proteins[2]->setName(QStringLiteral("renamed"));
     EXPECT_EQ(c.proteins[2]->getShortName(), QStringLiteral("renamed"));
+}
+
+TEST(GroupFile, StoresDnaKeptByAGenomeReaderByteForByte)
+{
+    EmblProteinParser parser(QFileInfo(test::fixturePath(QStringLiteral("io/embl/AE017046.embl"))));
+    parser.start();
+    const QList<ProteinPtr> read = parser.getList();
+    ASSERT_FALSE(read.isEmpty());
+    // the same records with their DNA held in memory, as they were before the reader kept it
+    QList<ProteinPtr> held;
+    for (const ProteinPtr& p : read) {
+        auto copy = std::make_shared<extProtein>(*std::dynamic_pointer_cast<extProtein>(p));
+        copy->setDNASequence(parser.getDNASequence(*copy));
+        held.append(copy);
+    }
+    const QByteArray bytes = GroupFile::encode(QStringLiteral("plasmid"), read);
+    EXPECT_EQ(bytes, GroupFile::encode(QStringLiteral("plasmid"), held));
+    const GroupFile::Contents back = GroupFile::decode(bytes);
+    ASSERT_EQ(back.proteins.size(), read.size());
+    for (qsizetype i = 0; i < read.size(); ++i)
+        EXPECT_EQ(std::dynamic_pointer_cast<extProtein>(back.proteins[i])->getDNASequence(),
+                  std::dynamic_pointer_cast<extProtein>(held[i])->getDNASequence());
 }
 
 TEST(GroupFile, WritesAndReadsFiles)

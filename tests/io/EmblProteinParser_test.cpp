@@ -5,8 +5,9 @@
 #include "CodingDna.h"
 #include "GenomeReaderChecks.h"
 #include "ImportFakes.h"
-#include "support/TestPaths.h"
+#include "model/Errors.h"
 #include "model/extProtein.h"
+#include "support/TestPaths.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
+#include <vector>
 
 using namespace spotrix;
 using spotrix::test::encodes;
@@ -336,6 +339,65 @@ TEST(EmblProteinParser, CountsProgressByCdsFeature)
     }
     expected << QStringLiteral("close");
     EXPECT_EQ(monitor.calls, expected);
+}
+
+TEST(EmblProteinParser, CodingDnaIsCutFromTheScratchFileWhenAskedFromAnyThread)
+{
+    QList<ProteinPtr> proteins;
+    QStringList cutAtOnce;
+    {
+        EmblProteinParser parser(QFileInfo(fixturePath(QStringLiteral("io/embl/AE017046.embl"))));
+        parser.start();
+        proteins = parser.getList();
+        for (const ProteinPtr& p : proteins)
+            cutAtOnce << parser.getDNASequence(*ext(p));
+    }
+    // the parser has gone; the proteins keep the scratch file and cut the same bases
+    ASSERT_EQ(proteins.size(), 10);
+    std::vector<QStringList> cut(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < cut.size(); ++t)
+        threads.emplace_back([&proteins, &cut, t] {
+            for (int round = 0; round < 20; ++round)
+                for (const ProteinPtr& p : proteins)
+                    if (round == 0)
+                        cut[t] << ext(p)->getDNASequence();
+                    else
+                        (void)ext(p)->getDNASequence();
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const QStringList& c : cut)
+        EXPECT_EQ(c, cutAtOnce);
+    for (qsizetype i = 0; i < proteins.size(); ++i) {
+        EXPECT_TRUE(encodes(cutAtOnce[i], proteins[i]->getAAsequence()));
+        EXPECT_EQ(ext(proteins[i])->getDNALength(), cutAtOnce[i].size());
+    }
+    // DNA set on the record replaces the kept one
+    ext(proteins[0])->setDNASequence(QStringLiteral("ATGTAA"));
+    EXPECT_EQ(ext(proteins[0])->getDNASequence(), QStringLiteral("ATGTAA"));
+}
+
+TEST(EmblProteinParser, ASinkGetsTheSameProteinsWithoutDna)
+{
+    const QFileInfo file(fixturePath(QStringLiteral("io/embl/two-entries.embl")));
+    EmblProteinParser kept(file);
+    kept.start();
+    EmblProteinParser streamed(file);
+    QList<ProteinPtr> received;
+    streamed.start([&received](QList<ProteinPtr>&& batch) { received.append(batch); });
+    EXPECT_FALSE(streamed.readFailed());
+    EXPECT_TRUE(streamed.getList().isEmpty());
+    ASSERT_EQ(received.size(), kept.getList().size());
+    for (qsizetype i = 0; i < received.size(); ++i) {
+        EXPECT_EQ(received[i]->getName(), kept.getList()[i]->getName());
+        EXPECT_EQ(received[i]->getAAsequence(), kept.getList()[i]->getAAsequence());
+        EXPECT_EQ(received[i]->getIEP(), kept.getList()[i]->getIEP());
+        EXPECT_EQ(received[i]->getMass(), kept.getList()[i]->getMass());
+        EXPECT_TRUE(ext(received[i])->getDNASequence().isNull());
+    }
+    EXPECT_THROW(streamed.start([](QList<ProteinPtr>&&) { throw IoError("full"); }), IoError);
+    EXPECT_FALSE(streamed.readFailed());
 }
 
 TEST(EmblProteinParser, KeepsNoScratchFileInTheWorkingDirectory)

@@ -2,6 +2,7 @@
 
 #include "ImportFakes.h"
 #include "io/SequenceReaders.h"
+#include "model/Errors.h"
 #include "model/IEPMWCalculator.h"
 #include "model/extProtein.h"
 #include "support/TestPaths.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 using namespace spotrix;
 using spotrix::test::RecordingAcceptor;
@@ -83,6 +86,20 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"empty source", "", {}}),
     [](const testing::TestParamInfo<RecordCase>& info) { return std::to_string(info.index); });
 
+TEST(FASTAProteinParser, DecodesEachLineOnItsOwn)
+{
+    // UTF-8 in a header; a KELVIN SIGN in a sequence (it lower-cases to k); the same three bytes
+    // split over two lines, which stay two broken characters rather than one letter
+    QByteArray bytes(">\xc3\xa9t\xc3\xa9 \xff\nM\xE2\x84\xAAV\nM\xE2\x84\n\xAALL\n>plain\nMKV\n");
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QList<ProteinPtr> proteins = readFastaProteins(buffer, {});
+    EXPECT_EQ(summary(proteins),
+              (std::vector<NameAndSequence>{
+                  {QString::fromUtf8("\xc3\xa9t\xc3\xa9 ") + QChar(0xFFFD), "mkvmll"},
+                  {"plain", "mkv"}}));
+}
+
 TEST(FASTAProteinParser, ComputesPiAndMwAndLeavesTheRestEmpty)
 {
     const QList<ProteinPtr> proteins = parseText(">sp|P1|X_ECOLI x\nMKRISTTITTTITITTGNGAG\n");
@@ -124,6 +141,34 @@ TEST(FASTAProteinParser, ManyRecordsKeepTheirOrderAndTakeIdsInIt)
         ASSERT_EQ(proteins[i]->getMass(), IEPMWCalculator::calcMass(proteins[i]->getAAsequence()));
         if (i > 0) {
             ASSERT_GT(proteins[i]->getID(), proteins[i - 1]->getID());
+        }
+    }
+}
+
+TEST(FASTAProteinParser, HandsBatchesToASinkInRecordOrder)
+{
+    QString text;
+    for (int i = 0; i < 2500; ++i)
+        text += ">p" + QString::number(i) + "\nMKV" + QString(i % 40, 'W') + "\n";
+    const QList<ProteinPtr> whole = parseText(text);
+
+    FASTAProteinParser parser(text);
+    QList<qsizetype> sizes;
+    QList<ProteinPtr> received;
+    parser.start([&sizes, &received](QList<ProteinPtr>&& batch) {
+        sizes.append(batch.size());
+        received.append(batch);
+    });
+    EXPECT_TRUE(parser.getList().isEmpty()); // the sink keeps them, the parser does not
+    EXPECT_FALSE(parser.readFailed());
+    EXPECT_GT(sizes.size(), 1);
+    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), qsizetype(0)), 2500);
+    ASSERT_EQ(summary(received), summary(whole));
+    for (qsizetype i = 0; i < received.size(); ++i) {
+        ASSERT_EQ(received[i]->getIEP(), whole[i]->getIEP());
+        ASSERT_EQ(received[i]->getMass(), whole[i]->getMass());
+        if (i > 0) {
+            ASSERT_GT(received[i]->getID(), received[i - 1]->getID());
         }
     }
 }
@@ -232,3 +277,30 @@ TEST(FASTAProteinParser, SurvivesBinaryGarbage)
 }
 
 } // namespace
+
+TEST(FASTAProteinParser, AFailingSinkIsNoReadError)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += ">p" + QString::number(i) + "\nMKV\n";
+    RecordingAcceptor acceptor;
+    FASTAProteinParser parser(text, &acceptor);
+    int batches = 0;
+    EXPECT_THROW(parser.start([&batches](QList<ProteinPtr>&&) {
+        ++batches;
+        throw IoError("disk full");
+    }),
+                 IoError);
+    EXPECT_EQ(batches, 1); // the read ends at the first failure
+    EXPECT_FALSE(parser.readFailed());
+    EXPECT_TRUE(acceptor.calls().isEmpty());
+
+    // a read failure still hands over what was finished before it, then is reported
+    FailingDevice device(">a\nMK\n>b\nLL");
+    QList<ProteinPtr> received;
+    EXPECT_THROW(
+        FASTAProteinParser::read(
+            device, 0, nullptr, [&received](QList<ProteinPtr>&& batch) { received.append(batch); }),
+        IoError);
+    EXPECT_EQ(summary(received), (std::vector<NameAndSequence>{{"a", "mk"}}));
+}

@@ -2,6 +2,8 @@
 
 #include "ImportFakes.h"
 #include "analysis/ModelFiles.h"
+#include "io/FASTAProteinParser.h"
+#include "io/ProteinListWriter.h"
 #include "io/StandardImporter.h"
 #include "model/Errors.h"
 #include "model/extProtein.h"
@@ -93,6 +95,64 @@ TEST(MOXExport, AppendingAddsRecordsAndTheCountOnly)
     EXPECT_EQ(MOXExport::getSize(file), 3);
     EXPECT_EQ(MOXExport::getOrganism(file), QStringLiteral("org"));
     EXPECT_NE(s.out.str().find("Appending 2 proteins to file " + file.toStdString()), std::string::npos);
+}
+
+TEST(MOXExport, AListWrittenInPiecesHasTheBytesOfOneWrittenWhole)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MOX0000.mox"));
+    QList<ProteinPtr> proteins;
+    for (int i = 0; i < 700; ++i) // more than one range of the worker pool per piece
+        proteins.append(sampleProtein());
+    {
+        const auto writer = ProteinListWriter::create(file, QStringLiteral("org"));
+        writer->add(proteins.mid(0, 1));
+        writer->add({});
+        writer->add(proteins.mid(1, 600));
+        writer->add(proteins.mid(601));
+        EXPECT_EQ(writer->added(), 700);
+        writer->commit();
+    }
+    QByteArray expected = hex("00000001 000002BC 00000003 6F7267");
+    for (int i = 0; i < 700; ++i)
+        expected += SampleRecord;
+    EXPECT_EQ(readAll(file), expected);
+
+    {
+        const auto more = ProteinListWriter::append(file);
+        more->add(proteins.mid(0, 2));
+        more->add(proteins.mid(0, 1));
+        more->commit();
+    }
+    expected.replace(4, 4, hex("000002BF"));
+    expected += SampleRecord + SampleRecord + SampleRecord;
+    EXPECT_EQ(readAll(file), expected);
+}
+
+TEST(MOXExport, AListNotCommittedLeavesNoTrace)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MOX0000.mox"));
+    const QByteArray before = hex("00000001 00000001 00000003 6F7267") + SampleRecord;
+    writeFile(file, before);
+    {
+        const auto replacing = ProteinListWriter::create(file, QStringLiteral("new"));
+        replacing->add({sampleProtein()});
+    }
+    {
+        const auto appending = ProteinListWriter::append(file);
+        appending->add({sampleProtein(), sampleProtein()});
+    }
+    EXPECT_EQ(readAll(file), before);
+    const QString fresh = dir.filePath(QStringLiteral("MOX0001.mox"));
+    {
+        const auto never = ProteinListWriter::create(fresh, QStringLiteral("org"));
+        never->add({sampleProtein()});
+    }
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_THROW((void)ProteinListWriter::append(dir.filePath(QStringLiteral("none.mox"))),
+                 IoError);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.mox"))));
 }
 
 TEST(MOXExport, LoadGivesBackWhatWasWritten)
@@ -225,6 +285,35 @@ TEST(MOXExport, ASingleFileBecomesOneListOfAnUnknownOrganism)
     EXPECT_EQ(MOXExport::generateMOXData(in, dir.filePath(QStringLiteral("two.mox")), std::nullopt,
                   extProtein::AUTO, std::nullopt, nullptr, s.console()), 1);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("two.mox"))));
+}
+
+TEST(MOXExport, TheListOfALargeFileIsTheListOfItsProteinsReadWhole)
+{
+    // several batches of the reader, written as they come
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 2600; ++i)
+        text += ">sp|P" + QByteArray::number(i) + "| protein " + QByteArray::number(i) + "\nMKV" +
+                QByteArray(i % 300, "ACDEFGHIKLMNPQRSTVWY"[i % 20]) + "\nLLK\n";
+    const QString in = dir.filePath(QStringLiteral("big.fasta"));
+    writeFile(in, text);
+    const QString out = dir.filePath(QStringLiteral("big.mox"));
+    writeFile(out, {});
+    Streams s;
+    ASSERT_EQ(MOXExport::generateMOXData(in, out, std::nullopt, extProtein::AUTO, std::nullopt,
+                                         nullptr, s.console()),
+              0);
+
+    FASTAProteinParser whole{QFileInfo(in)};
+    whole.start();
+    ASSERT_EQ(whole.getList().size(), 2600);
+    const QString expected = dir.filePath(QStringLiteral("whole.mox"));
+    Streams quiet;
+    MOXExport::write2File(expected, whole.getList(), QStringLiteral("unknown organism"),
+                          quiet.console());
+    EXPECT_EQ(readAll(out), readAll(expected));
+    EXPECT_EQ(s.out.str(),
+              "Creating file " + out.toStdString() + ". The file contains 2600 proteins\n");
 }
 
 TEST(MOXExport, OnlyAnExplicitYesEmptiesTheOutputDirectory)

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace spotrix;
 
@@ -481,6 +483,117 @@ TEST(ProjectFile, EntrySizesAreCheckedBeforeInflating)
     EXPECT_NO_THROW((void)project::decodeContainer(zip));
     EXPECT_THROW((void)project::decodeContainer(patchSize(zip, 0x7FFFFFF0u)), FormatError);
     EXPECT_THROW((void)project::decodeContainer(patchSize(zip, 100)), FormatError);
+}
+
+namespace {
+
+// A proteome-sized project: its data member is compressed in several bands.
+MOXSave largeProject()
+{
+    MOXSave s = emptyProject();
+    QList<ProteinPtr> proteins;
+    quint32 x = 7;
+    for (int i = 0; i < 12000; ++i) {
+        QString sequence;
+        for (int k = 0; k < 300; ++k) {
+            x = x * 1103515245u + 12345u;
+            sequence += QLatin1Char("acdefghiklmnpqrstvwy"[(x >> 16) % 20]);
+        }
+        auto p = std::make_shared<Protein>(QStringLiteral("protein %1").arg(i), sequence);
+        p->setAccNo(QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')));
+        proteins.append(p);
+    }
+    s.setAllProteins(CombiList(proteins));
+    IDList g;
+    g.setGroupName(QStringLiteral("every other"));
+    QList<std::int32_t> members;
+    for (int i = 0; i < 12000; i += 2)
+        members.append(i);
+    g.setExpProteins(members);
+    s.setGroups({g});
+    return s;
+}
+
+// Runs `unzip -t` over the bytes; its output, or nothing when unzip cannot be run.
+std::optional<QString> unzipTest(const QByteArray& zip)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("project.mox"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(zip) != zip.size())
+        return std::nullopt;
+    f.close();
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
+    if (!unzip.waitForFinished(60000))
+        return std::nullopt;
+    const QString out = QString::fromUtf8(unzip.readAllStandardOutput());
+    return unzip.exitStatus() == QProcess::NormalExit && unzip.exitCode() == 0
+               ? out
+               : QStringLiteral("failed: ") + out;
+}
+
+} // namespace
+
+TEST(ProjectFile, ContainersPassAStandardZipTest)
+{
+    MOXSave s = largeProject();
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(qRgb(200, 190, 180));
+    s.setImage(image);
+    s.setSpots({IDSpot(0, 1, 2), IDSpot(1, 3, 4)});
+    const QByteArray zip = project::encodeContainer(s);
+    EXPECT_EQ(entryNames(zip), QStringList({"MOX.bin", "image.png", "spots.bin"}));
+    const std::optional<QString> tested = unzipTest(zip);
+    ASSERT_TRUE(tested) << "unzip could not be run";
+    EXPECT_TRUE(tested->contains(QStringLiteral("No errors detected"))) << tested->toStdString();
+    for (const char* member : {"MOX.bin", "image.png", "spots.bin"})
+        EXPECT_TRUE(tested->contains(QStringLiteral("testing: %1").arg(QLatin1String(member))))
+            << member;
+}
+
+TEST(ProjectFile, LargeProjectsComeBackWhateverWroteTheContainer)
+{
+    const MOXSave s = largeProject();
+    const QByteArray data = project::encodeData(s);
+    ASSERT_GT(data.size(), 3 << 20);
+    // our own container, and the same data deflated in one stream by libzip
+    for (const QByteArray& zip : {project::encodeContainer(s), zipOf({{"MOX.bin", data}})}) {
+        const MOXSave back = project::decodeContainer(zip);
+        EXPECT_EQ(project::encodeData(back), data);
+    }
+    // stored without compression by another tool
+    QByteArray stored = zipOf({{"MOX.bin", data}});
+    {
+        zip_error_t error;
+        zip_error_init(&error);
+        zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
+        zip_t* z = zip_open_from_source(source, ZIP_TRUNCATE, &error);
+        zip_source_keep(source);
+        const zip_int64_t i =
+            zip_file_add(z, "MOX.bin", zip_source_buffer(z, data.constData(), data.size(), 0), 0);
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+        zip_close(z);
+        zip_source_open(source);
+        zip_source_seek(source, 0, SEEK_END);
+        stored = QByteArray(qsizetype(zip_source_tell(source)), Qt::Uninitialized);
+        zip_source_seek(source, 0, SEEK_SET);
+        zip_source_read(source, stored.data(), zip_uint64_t(stored.size()));
+        zip_source_close(source);
+        zip_source_free(source);
+    }
+    EXPECT_EQ(project::encodeData(project::decodeContainer(stored)), data);
+}
+
+TEST(ProjectFile, DamagedCompressedDataIsAReadError)
+{
+    const QByteArray zip = project::encodeContainer(largeProject());
+    const qsizetype data = 30 + 7; // after the local header and the name "MOX.bin"
+    for (const qsizetype at : {data + 100, data + (2 << 20) + 5, zip.size() / 2}) {
+        QByteArray damaged = zip;
+        damaged[at] = char(damaged[at] ^ 0x5A);
+        EXPECT_THROW((void)project::decodeContainer(damaged), FormatError) << at;
+    }
 }
 
 TEST(ProjectFile, ReadFileReportsAMissingFile)

@@ -179,6 +179,39 @@ TEST(Protein, RecalculateComputesTheMatureProteinAfterTheCleavageSite)
     EXPECT_EQ(p.getIEP(), IEPMWCalculator::calcPi(seq));
 }
 
+TEST(Protein, RecalculatesAgainstTheTableItIsGiven)
+{
+    AminoAcidTable table = AminoAcidTable::initial();
+    table.AS['k' - 'a'][AminoAcidTable::PK] = 9.0f;
+    table.AS['g' - 'a'][AminoAcidTable::Mass] = 80.0f;
+    const QString sequence = QStringLiteral("MKKGGLLAVDEK");
+    Protein p(QStringLiteral("n"), sequence, table);
+    p.setCleavagePosition(3, 0.9f);
+    p.recalculate(table);
+    EXPECT_EQ(p.getIEP(), IEPMWCalculator::calcPi(p.getAAsequence(), table));
+    EXPECT_EQ(p.getMass(), IEPMWCalculator::calcMass(p.getAAsequence(), table));
+    EXPECT_EQ(p.getCleavedMW(), IEPMWCalculator::calcMass(p.getAAsequence().mid(3), table));
+    // the process's own table is not the one given
+    EXPECT_NE(p.getIEP(), IEPMWCalculator::calcPi(p.getAAsequence()));
+    EXPECT_NE(p.getMass(), Protein(QStringLiteral("n"), sequence).getMass());
+}
+
+TEST(Protein, CodonIndexIsOneOfTheNamedValues)
+{
+    Protein p;
+    EXPECT_TRUE(p.getSignals().isEmpty());
+    p.setSignal(QStringLiteral("exp1"), 2.5f);
+    p.setSignal(0.75f);
+    EXPECT_EQ(p.getSignal(QStringLiteral("CAI")), 0.75f);
+    EXPECT_EQ(p.getSignals(), (QHash<QString, float>{{QStringLiteral("exp1"), 2.5f},
+                                                     {QStringLiteral("CAI"), 0.75f}}));
+    p.setSignal(QStringLiteral("CAI"), 0.5f); // the named form reaches the same value
+    EXPECT_EQ(p.getSignal(), 0.5f);
+    EXPECT_EQ(p.getSignals().size(), 2);
+    const Protein copy = p;
+    EXPECT_EQ(copy.getSignals(), p.getSignals());
+}
+
 TEST(Protein, MatureValuesIgnoreTheProbabilityButNeedAPositivePosition)
 {
     Protein p("n", "MKKKKDDDDD");
