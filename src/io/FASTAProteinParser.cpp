@@ -29,8 +29,8 @@ namespace {
 
 constexpr qint64 BytesPerRecord = 300;
 constexpr int ProgressEvery = 10;
-constexpr std::size_t BatchSize = 1024;
-constexpr qsizetype RecordsPerRange = 64;
+constexpr std::size_t BatchSize = 4096;
+constexpr qsizetype RecordsPerRange = 32;
 
 // The records of one batch as the bytes of the source: each record's header (after the '>')
 // and then its sequence lines joined, record after record in one buffer. The reading thread

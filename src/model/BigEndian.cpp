@@ -29,8 +29,10 @@ void appendBigEndian(QByteArray& out, T value)
 {
     using U = std::make_unsigned_t<T>;
     const U v = static_cast<U>(value);
-    for (int shift = static_cast<int>(sizeof(T) * 8) - 8; shift >= 0; shift -= 8)
-        out.append(static_cast<char>((v >> shift) & 0xFF));
+    char bytes[sizeof(T)];
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = static_cast<char>((v >> (8 * (sizeof(T) - 1 - i))) & 0xFF);
+    out.append(bytes, qsizetype(sizeof(T)));
 }
 
 } // namespace

@@ -406,31 +406,47 @@ bool IEPMWCalculator::setpKsMW(const std::vector<AminoAcidCells>& cells)
     return true;
 }
 
+namespace {
+
+/// Row of each ASCII character: its letter's row (either case), or NoRow.
+constexpr int NoRow = 26;
+constexpr std::array<std::uint8_t, 128> AsciiRows = [] {
+    std::array<std::uint8_t, 128> rows{};
+    for (int c = 0; c < 128; ++c)
+        rows[std::size_t(c)] = c >= 'a' && c <= 'z'   ? std::uint8_t(c - 'a')
+                               : c >= 'A' && c <= 'Z' ? std::uint8_t(c - 'A')
+                                                      : std::uint8_t(NoRow);
+    return rows;
+}();
+
+} // namespace
+
 LetterCounts IEPMWCalculator::countLetters(const QString& sequence)
 {
-    LetterCounts counts{};
+    std::array<int, 27> counts{}; // the last one takes every other character
+    const auto* in = reinterpret_cast<const char16_t*>(sequence.constData());
+    const qsizetype size = sequence.size();
     bool ascii = true;
-    for (const QChar c : sequence) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            ++counts[std::size_t(u - u'a')];
-        else if (u >= u'A' && u <= u'Z')
-            ++counts[std::size_t(u - u'A')];
-        else if (u >= 0x80) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = in[i];
+        if (u >= 0x80) {
             ascii = false;
             break;
         }
+        ++counts[AsciiRows[u]];
     }
-    if (ascii)
-        return counts;
+    LetterCounts letters{};
+    if (ascii) {
+        std::copy_n(counts.begin(), letters.size(), letters.begin());
+        return letters;
+    }
     // some non-ASCII letters lower-case to a..z (the Kelvin sign to k, for one)
-    counts = {};
     for (const QChar c : sequence.toLower()) {
         const char16_t u = c.unicode();
         if (u >= u'a' && u <= u'z')
-            ++counts[std::size_t(u - u'a')];
+            ++letters[std::size_t(u - u'a')];
     }
-    return counts;
+    return letters;
 }
 
 float IEPMWCalculator::charge(float pH, const LetterCounts& counts, const AminoAcidTable& table)
@@ -506,24 +522,25 @@ float IEPMWCalculator::calcMass(const QString& sequence)
 
 float IEPMWCalculator::calcMass(const QString& sequence, const AminoAcidTable& table)
 {
-    // each residue adds its mass less water in double, the sum narrowed to float every time
-    const auto addResidue = [&table](char16_t lower, float& sum) {
-        const float m = table.AS[std::size_t(lower - u'a')][AminoAcidTable::Mass];
-        if (m != 0)
-            sum = static_cast<float>(double(sum) + (double(m) - WaterMass));
-    };
+    // Each residue adds its mass less water in double, the sum narrowed to float every time.
+    // A letter without a mass, or any other character, adds 0, which leaves the sum exactly as
+    // it is: so every ASCII character takes the same steps.
+    std::array<double, 27> residue{};
+    for (std::size_t r = 0; r < 26; ++r) {
+        const float m = table.AS[r][AminoAcidTable::Mass];
+        residue[r] = m != 0 ? double(m) - WaterMass : 0.0;
+    }
+    const auto* in = reinterpret_cast<const char16_t*>(sequence.constData());
+    const qsizetype size = sequence.size();
     float sum = 0;
     bool ascii = true;
-    for (const QChar c : sequence) {
-        const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z') {
-            addResidue(u, sum);
-        } else if (u >= u'A' && u <= u'Z') {
-            addResidue(char16_t(u - u'A' + u'a'), sum);
-        } else if (u >= 0x80) {
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = in[i];
+        if (u >= 0x80) {
             ascii = false;
             break;
         }
+        sum = static_cast<float>(double(sum) + residue[AsciiRows[u]]);
     }
     if (!ascii) {
         // some non-ASCII letters lower-case to a..z: start again on the lower-cased text
@@ -531,7 +548,7 @@ float IEPMWCalculator::calcMass(const QString& sequence, const AminoAcidTable& t
         for (const QChar c : sequence.toLower()) {
             const char16_t u = c.unicode();
             if (u >= u'a' && u <= u'z')
-                addResidue(u, sum);
+                sum = static_cast<float>(double(sum) + residue[std::size_t(u - u'a')]);
         }
     }
     return static_cast<float>(double(sum) + WaterMass);

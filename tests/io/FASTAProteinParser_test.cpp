@@ -148,7 +148,7 @@ TEST(FASTAProteinParser, ManyRecordsKeepTheirOrderAndTakeIdsInIt)
 TEST(FASTAProteinParser, HandsBatchesToASinkInRecordOrder)
 {
     QString text;
-    for (int i = 0; i < 2500; ++i)
+    for (int i = 0; i < 9000; ++i)
         text += ">p" + QString::number(i) + "\nMKV" + QString(i % 40, 'W') + "\n";
     const QList<ProteinPtr> whole = parseText(text);
 
@@ -162,7 +162,7 @@ TEST(FASTAProteinParser, HandsBatchesToASinkInRecordOrder)
     EXPECT_TRUE(parser.getList().isEmpty()); // the sink keeps them, the parser does not
     EXPECT_FALSE(parser.readFailed());
     EXPECT_GT(sizes.size(), 1);
-    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), qsizetype(0)), 2500);
+    EXPECT_EQ(std::accumulate(sizes.begin(), sizes.end(), qsizetype(0)), 9000);
     ASSERT_EQ(summary(received), summary(whole));
     for (qsizetype i = 0; i < received.size(); ++i) {
         ASSERT_EQ(received[i]->getIEP(), whole[i]->getIEP());

@@ -292,7 +292,7 @@ TEST(MOXExport, TheListOfALargeFileIsTheListOfItsProteinsReadWhole)
     // several batches of the reader, written as they come
     QTemporaryDir dir;
     QByteArray text;
-    for (int i = 0; i < 2600; ++i)
+    for (int i = 0; i < 9000; ++i)
         text += ">sp|P" + QByteArray::number(i) + "| protein " + QByteArray::number(i) + "\nMKV" +
                 QByteArray(i % 300, "ACDEFGHIKLMNPQRSTVWY"[i % 20]) + "\nLLK\n";
     const QString in = dir.filePath(QStringLiteral("big.fasta"));
@@ -306,14 +306,14 @@ TEST(MOXExport, TheListOfALargeFileIsTheListOfItsProteinsReadWhole)
 
     FASTAProteinParser whole{QFileInfo(in)};
     whole.start();
-    ASSERT_EQ(whole.getList().size(), 2600);
+    ASSERT_EQ(whole.getList().size(), 9000);
     const QString expected = dir.filePath(QStringLiteral("whole.mox"));
     Streams quiet;
     MOXExport::write2File(expected, whole.getList(), QStringLiteral("unknown organism"),
                           quiet.console());
     EXPECT_EQ(readAll(out), readAll(expected));
     EXPECT_EQ(s.out.str(),
-              "Creating file " + out.toStdString() + ". The file contains 2600 proteins\n");
+              "Creating file " + out.toStdString() + ". The file contains 9000 proteins\n");
 }
 
 TEST(MOXExport, OnlyAnExplicitYesEmptiesTheOutputDirectory)
