@@ -33,6 +33,10 @@ class ProgressListener;
 /// the program's object format (model/ObjectStream.h): the organisms as a string list, then
 /// their file names as a string list.
 ///
+/// Each input file is read in batches: every batch gets its predictions and goes to its list
+/// file at once, the count of the list is filled in at the end, so memory does not grow with
+/// the file. A file that cannot be read to its end leaves nothing in the output.
+///
 /// The tool talks through the console streams it is given: messages on `out`, read errors on
 /// `err`, answers read line by line from `in` (only an exact "y" goes on). Runs on the
 /// caller's thread.
