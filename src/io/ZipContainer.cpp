@@ -193,15 +193,37 @@ QByteArray deflateRaw(QByteArrayView bytes)
     return out;
 }
 
+namespace {
+
+// A member as the archive's headers describe it.
+struct Written {
+    QByteArray name;
+    std::uint32_t crc = 0;
+    std::uint32_t compressed = 0;
+    std::uint32_t size = 0;
+    std::uint32_t offset = 0;
+};
+
+// The fields the local header and the central directory header of a member share, from the
+// version needed to extract to the length of the extra field (none).
+void putSharedFields(QByteArray& out, const Written& w, std::uint16_t time, std::uint16_t date)
+{
+    put16(out, VersionNeeded);
+    put16(out, 0); // flags
+    put16(out, Deflated);
+    put16(out, time);
+    put16(out, date);
+    put32(out, w.crc);
+    put32(out, w.compressed);
+    put32(out, w.size);
+    put16(out, std::uint32_t(w.name.size()));
+    put16(out, 0); // no extra field
+}
+
+} // namespace
+
 QByteArray write(const std::vector<Member>& members)
 {
-    struct Written {
-        QByteArray name;
-        std::uint32_t crc = 0;
-        std::uint32_t compressed = 0;
-        std::uint32_t size = 0;
-        std::uint32_t offset = 0;
-    };
     const auto [date, time] = dosDateTime();
     QByteArray out;
     std::vector<Written> written;
@@ -215,16 +237,7 @@ QByteArray write(const std::vector<Member>& members)
         w.compressed = narrow(std::uint64_t(data.size()), "a member");
         w.offset = narrow(std::uint64_t(out.size()), "the archive");
         put32(out, 0x04034b50u); // local file header
-        put16(out, VersionNeeded);
-        put16(out, 0); // flags
-        put16(out, Deflated);
-        put16(out, time);
-        put16(out, date);
-        put32(out, w.crc);
-        put32(out, w.compressed);
-        put32(out, w.size);
-        put16(out, std::uint32_t(w.name.size()));
-        put16(out, 0); // no extra field
+        putSharedFields(out, w, time, date);
         out.append(w.name);
         out.append(data);
         written.push_back(std::move(w));
@@ -233,16 +246,7 @@ QByteArray write(const std::vector<Member>& members)
     for (const Written& w : written) {
         put32(out, 0x02014b50u); // central directory header
         put16(out, VersionMadeBy);
-        put16(out, VersionNeeded);
-        put16(out, 0);
-        put16(out, Deflated);
-        put16(out, time);
-        put16(out, date);
-        put32(out, w.crc);
-        put32(out, w.compressed);
-        put32(out, w.size);
-        put16(out, std::uint32_t(w.name.size()));
-        put16(out, 0); // extra field
+        putSharedFields(out, w, time, date);
         put16(out, 0); // comment
         put16(out, 0); // disk
         put16(out, 0); // internal attributes
