@@ -29,6 +29,9 @@ namespace {
 
 constexpr qint64 BytesPerRecord = 300;
 constexpr int ProgressEvery = 10;
+// The first batch is small so that the worker pool starts early; each one after is twice as
+// large, up to the full size.
+constexpr std::size_t FirstBatchSize = 256;
 constexpr std::size_t BatchSize = 4096;
 constexpr qsizetype RecordsPerRange = 32;
 
@@ -218,6 +221,7 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
 
     TextLineReader reader(source, -1, limits.maxLineBytes);
     QByteArrayView line;
+    std::size_t batchSize = FirstBatchSize;
     for (;;) {
         bool more = false;
         try {
@@ -234,8 +238,10 @@ void FASTAProteinParser::read(QIODevice& source, qint64 sourceLength, ProgressMo
         if (!more)
             break;
         if (line.startsWith('>')) {
-            if (pending.size() >= BatchSize)
+            if (pending.size() >= batchSize) {
                 startPending();
+                batchSize = std::min(2 * batchSize, BatchSize);
+            }
             pending.startRecord(line.sliced(1));
         }
     }
