@@ -8,6 +8,7 @@
 #include "io/operonixxml/ExchangeXml.h"
 #include "model/ProteinGroup.h"
 #include "model/ProteinGroupElement.h"
+#include "support/RefusedPort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,15 +98,6 @@ QByteArray gzipBomb(qsizetype inflated)
     }
     deflateEnd(&zs);
     return out;
-}
-
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 template <class T> T* child(QWidget* w, const char* name)
@@ -452,8 +444,9 @@ class WebImportFailure : public WebImport, public testing::WithParamInterface<Fa
 TEST_P(WebImportFailure, EndsWaitingWithTheNetworkMessage)
 {
     const FailureCase& c = GetParam();
+    const spotrix::test::RefusedPort refusing;
     if (c.kind == FailureCase::Refused)
-        window->setServiceAddress(QStringLiteral("http://127.0.0.1:%1").arg(closedPort()));
+        window->setServiceAddress(QStringLiteral("http://127.0.0.1:%1").arg(refusing.port()));
     else
         service.setReply(c.reply, c.kind == FailureCase::Silent ? StubService::Mode::Silent
                                                                 : StubService::Mode::Answer);

@@ -5,6 +5,7 @@
 #include "io/XMLImportAcceptorRelay.h"
 #include "io/operonixxml/ExchangeXml.h"
 #include "model/Progress.h"
+#include "support/RefusedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -194,10 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(XMLImport, UnreachableServiceAndMissingWindow)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const spotrix::test::RefusedPort refusing;
+    const quint16 port = refusing.port();
 
     RecordingWebAcceptor acceptor(false);
     XMLImport client(QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)),
@@ -364,10 +363,8 @@ private:
 
 TEST(XMLImport, FailureAsksForTheWindowOnTheRequestingThread)
 {
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const spotrix::test::RefusedPort refusing;
+    const quint16 port = refusing.port();
     GuiOnlyWindow acceptor;
     XMLImport client(QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)),
                      &acceptor);
@@ -408,10 +405,8 @@ TEST(XMLImport, RelayCarriesTheCallsToTheGuiThreadAndDropsThemForAClosedWindow)
     delete dialog;
     EXPECT_EQ(relay.getComponent(), nullptr);
     // a request that fails at once: its queued calls find no window and are dropped
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = closed.serverPort();
-    closed.close();
+    const spotrix::test::RefusedPort refusing;
+    const quint16 port = refusing.port();
     XMLImport refused(QUrl(QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)), &relay);
     testing::internal::CaptureStderr();
     refused.getOperonixSpecies();
