@@ -31,7 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::uint64_t ListenerKey = 0;
 constexpr std::uint64_t WakeKey = 1;
 constexpr std::size_t ReadChunk = 64 * 1024;
-constexpr std::size_t MaxChunkLine = 1024;
 constexpr std::chrono::milliseconds DrainTime{2000};
 
 const char* reason(int status)
@@ -70,57 +69,6 @@ const char* reason(int status)
     }
 }
 
-std::string lower(std::string s)
-{
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string trim(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
-bool isToken(const std::string& s)
-{
-    if (s.empty())
-        return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return std::isalnum(u) || std::strchr("!#$%&'*+-.^_`|~", c) != nullptr;
-    });
-}
-
-bool hasToken(const std::string& list, const std::string& token)
-{
-    std::size_t start = 0;
-    const std::string l = lower(list);
-    while (start <= l.size()) {
-        std::size_t end = l.find(',', start);
-        if (end == std::string::npos)
-            end = l.size();
-        if (trim(l.substr(start, end - start)) == token)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Digits only, without sign or blanks; false beyond 18 digits.
-bool parseLength(const std::string& text, std::uint64_t& value)
-{
-    if (text.empty() || text.size() > 18 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    value = std::stoull(text);
-    return true;
-}
-
 std::string peerAddress(const sockaddr_storage& a)
 {
     char text[INET6_ADDRSTRLEN] = "-";
@@ -146,28 +94,21 @@ std::string utcNow()
     return text;
 }
 
-enum class State { Headers, Body, Working, Writing, Draining };
-enum class ChunkState { Size, Data, DataEnd, Trailer };
+enum class State { Reading, Working, Writing, Draining };
 
 struct Connection {
     int fd = -1;
     std::uint64_t key = 0;
     std::string peer;
-    State state = State::Headers;
-    std::string in;
-    std::size_t scanned = 0; // bytes of `in` already searched for the end of the headers
+    State state = State::Reading;
+    HttpRequestParser parser;
     Clock::time_point deadline;
     Clock::time_point started; // when the current request's first byte came
-    bool requestStarted = false;
 
-    HttpRequest request;
+    // of the current request, for the access log
+    std::string method;
+    std::string path;
     bool keepAlive = true;
-    bool chunked = false;
-    std::uint64_t remaining = 0; // body bytes still to come (Content-Length form)
-    ChunkState chunkState = ChunkState::Size;
-    std::uint64_t chunkLeft = 0;
-    std::size_t trailerBytes = 0;
-    int trailerCount = 0;
 
     std::shared_ptr<std::atomic<bool>> abandoned; // of the request a worker has or will have
 
@@ -257,8 +198,8 @@ struct HttpServer::Impl {
             return;
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - c.started).count();
-        const std::string method = c.request.method.empty() ? "-" : c.request.method;
-        const std::string path = c.request.path.empty() ? "-" : c.request.path;
+        const std::string method = c.method.empty() ? "-" : c.method;
+        const std::string path = c.path.empty() ? "-" : c.path;
         std::fprintf(accessLog, "%s %s \"%s %s\" job=%s status=%d bytes=%zu ms=%.1f\n",
                      utcNow().c_str(), c.peer.c_str(), method.c_str(), path.c_str(), c.job.c_str(),
                      c.status, c.bodyBytes, ms);
@@ -322,8 +263,7 @@ struct HttpServer::Impl {
             // So: end our side, and read and drop what still comes, for a short while.
             ::shutdown(c.fd, SHUT_WR);
             c.state = State::Draining;
-            c.in.clear();
-            c.in.shrink_to_fit();
+            c.parser = HttpRequestParser(parserLimits());
             c.out.clear();
             c.out.shrink_to_fit();
             c.deadline = Clock::now() + DrainTime;
@@ -339,253 +279,52 @@ struct HttpServer::Impl {
 
     void startRequest(Connection& c)
     {
-        c.state = State::Headers;
-        c.request = HttpRequest{};
-        c.request.clientAddress = c.peer;
-        c.scanned = 0;
-        c.requestStarted = !c.in.empty();
+        c.state = State::Reading;
+        c.method.clear();
+        c.path.clear();
+        c.keepAlive = true;
         c.started = Clock::now();
         c.deadline = c.started + settings.headerTimeout;
-        c.keepAlive = true;
-        c.chunked = false;
-        c.remaining = 0;
-        c.chunkState = ChunkState::Size;
-        c.chunkLeft = 0;
-        c.trailerBytes = 0;
-        c.trailerCount = 0;
         c.status = 0;
         c.job = "-";
         c.bodyBytes = 0;
     }
 
-    // Reads the request line and headers in head; returns 0 when they are acceptable, or the
-    // status to refuse the request with.
-    int parseHead(Connection& c, const std::string& head)
+    [[nodiscard]] HttpRequestLimits parserLimits() const
     {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        while (start < head.size()) {
-            std::size_t end = head.find('\n', start);
-            if (end == std::string::npos)
-                end = head.size();
-            std::string line = head.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.find('\r') != std::string::npos || line.find('\0') != std::string::npos)
-                return 400;
-            lines.push_back(std::move(line));
-            start = end + 1;
-        }
-        if (lines.empty())
-            return 400;
-        if (static_cast<int>(lines.size()) - 1 > settings.maxHeaderCount)
-            return 431;
-
-        const std::string& requestLine = lines.front();
-        const auto sp1 = requestLine.find(' ');
-        const auto sp2 = sp1 == std::string::npos ? sp1 : requestLine.find(' ', sp1 + 1);
-        if (sp2 == std::string::npos || requestLine.find(' ', sp2 + 1) != std::string::npos)
-            return 400;
-        c.request.method = requestLine.substr(0, sp1);
-        c.request.target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
-        const std::string version = requestLine.substr(sp2 + 1);
-        if (!isToken(c.request.method) || c.request.target.empty())
-            return 400;
-        if (version != "HTTP/1.1" && version != "HTTP/1.0")
-            return version.rfind("HTTP/", 0) == 0 ? 505 : 400;
-        c.request.path = c.request.target.substr(0, c.request.target.find('?'));
-        c.keepAlive = version == "HTTP/1.1";
-
-        int lengths = 0;
-        int encodings = 0;
-        std::uint64_t length = 0;
-        bool contentEncoding = false;
-        bool expectContinue = false;
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::string& line = lines[i];
-            const auto colon = line.find(':');
-            if (colon == std::string::npos)
-                return 400;
-            const std::string name = lower(line.substr(0, colon));
-            if (!isToken(name)) // also a folded line and a blank before the colon
-                return 400;
-            const std::string value = trim(line.substr(colon + 1));
-            if (name == "content-length") {
-                ++lengths;
-                if (!parseLength(value, length))
-                    return 400;
-            } else if (name == "transfer-encoding") {
-                ++encodings;
-                if (lower(value) != "chunked")
-                    return 501;
-                c.chunked = true;
-            } else if (name == "content-encoding") {
-                contentEncoding = true;
-            } else if (name == "connection") {
-                if (hasToken(value, "close"))
-                    c.keepAlive = false;
-                else if (hasToken(value, "keep-alive"))
-                    c.keepAlive = true;
-            } else if (name == "expect") {
-                if (lower(value) != "100-continue")
-                    return 417;
-                expectContinue = true;
-            }
-        }
-        // one reading of the body's length only: anything else lets a proxy and this server
-        // disagree on where the next request starts
-        if (lengths > 1 || encodings > 1 || (lengths > 0 && encodings > 0))
-            return 400;
-        if (contentEncoding)
-            return 415;
-        if (length > settings.maxBodyBytes)
-            return 413;
-        c.remaining = length;
-        if (expectContinue && (c.chunked || length > 0)) {
-            static const char Continue[] = "HTTP/1.1 100 Continue\r\n\r\n";
-            [[maybe_unused]] const auto n =
-                ::send(c.fd, Continue, sizeof Continue - 1, MSG_NOSIGNAL);
-        }
-        return 0;
-    }
-
-    // Decodes chunked transfer from c.in into the body; returns 0 while more is needed or once
-    // the body is complete (state changes), or the status to refuse the request with.
-    int readChunks(Connection& c, bool& complete)
-    {
-        complete = false;
-        for (;;) {
-            switch (c.chunkState) {
-            case ChunkState::Size: {
-                const auto eol = c.in.find('\n');
-                if (eol == std::string::npos)
-                    return c.in.size() > MaxChunkLine ? 400 : 0;
-                std::string line = c.in.substr(0, eol);
-                c.in.erase(0, eol + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                line = trim(line.substr(0, line.find(';'))); // chunk extensions are ignored
-                if (line.empty() || line.size() > 15 ||
-                    line.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-                    return 400;
-                c.chunkLeft = std::stoull(line, nullptr, 16);
-                if (c.request.body.size() + c.chunkLeft > settings.maxBodyBytes)
-                    return 413;
-                c.chunkState = c.chunkLeft == 0 ? ChunkState::Trailer : ChunkState::Data;
-                break;
-            }
-            case ChunkState::Data: {
-                const std::size_t take =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(c.chunkLeft, c.in.size()));
-                c.request.body.append(c.in, 0, take);
-                c.in.erase(0, take);
-                c.chunkLeft -= take;
-                if (c.chunkLeft > 0)
-                    return 0;
-                c.chunkState = ChunkState::DataEnd;
-                break;
-            }
-            case ChunkState::DataEnd:
-                if (c.in.size() < 2)
-                    return c.in == "\r" || c.in.empty() ? 0 : 400;
-                if (c.in.compare(0, 2, "\r\n") != 0)
-                    return 400;
-                c.in.erase(0, 2);
-                c.chunkState = ChunkState::Size;
-                break;
-            case ChunkState::Trailer: {
-                const auto eol = c.in.find('\n');
-                if (eol == std::string::npos)
-                    return c.in.size() + c.trailerBytes > settings.maxHeaderBytes ? 431 : 0;
-                c.trailerBytes += eol + 1;
-                const bool last = eol == 0 || (eol == 1 && c.in[0] == '\r');
-                c.in.erase(0, eol + 1);
-                if (last) {
-                    complete = true;
-                    return 0;
-                }
-                if (++c.trailerCount > settings.maxHeaderCount ||
-                    c.trailerBytes > settings.maxHeaderBytes)
-                    return 431;
-                break;
-            }
-            }
-        }
+        return HttpRequestLimits{settings.maxHeaderBytes, settings.maxHeaderCount,
+                                 settings.maxBodyBytes};
     }
 
     // Moves the connection's request on as far as the bytes read allow.
     void process(Connection& c)
     {
-        if (c.state == State::Headers) {
-            if (c.in.empty())
-                return;
-            if (!c.requestStarted) {
-                c.requestStarted = true;
-                c.started = Clock::now();
-            }
-            // a request may be preceded by empty lines
-            const auto first = c.in.find_first_not_of("\r\n");
-            if (first == std::string::npos) {
-                c.in.clear();
-                return;
-            }
-            if (first > 0) {
-                c.in.erase(0, first);
-                c.scanned = 0;
-            }
-            std::size_t end = std::string::npos;
-            std::size_t headLength = 0;
-            for (std::size_t i = c.scanned; i < c.in.size(); ++i) {
-                if (c.in[i] != '\n')
-                    continue;
-                if (i + 1 < c.in.size() && c.in[i + 1] == '\n') {
-                    end = i;
-                    headLength = i + 2;
-                    break;
-                }
-                if (i + 2 < c.in.size() && c.in[i + 1] == '\r' && c.in[i + 2] == '\n') {
-                    end = i;
-                    headLength = i + 3;
-                    break;
-                }
-            }
-            if (end == std::string::npos) {
-                if (c.in.size() > settings.maxHeaderBytes)
-                    return refuse(c, 431);
-                c.scanned = c.in.size() >= 2 ? c.in.size() - 2 : 0;
-                return;
-            }
-            if (headLength > settings.maxHeaderBytes)
-                return refuse(c, 431);
-            const std::string head = c.in.substr(0, end);
-            c.in.erase(0, headLength);
-            if (const int status = parseHead(c, head))
-                return refuse(c, status);
-            c.state = State::Body;
+        const auto phase = c.parser.phase();
+        const HttpRequestParser::Step step = c.parser.next();
+        if (phase == HttpRequestParser::Phase::Idle &&
+            c.parser.phase() != HttpRequestParser::Phase::Idle)
+            c.started = Clock::now();
+        if (step == HttpRequestParser::Step::Refuse)
+            return refuse(c, c.parser.refusal());
+        if (c.parser.phase() == HttpRequestParser::Phase::Body &&
+            phase != HttpRequestParser::Phase::Body)
             c.deadline = Clock::now() + settings.bodyTimeout;
+        if (c.parser.takeContinueWanted()) {
+            static const char Continue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+            [[maybe_unused]] const auto n =
+                ::send(c.fd, Continue, sizeof Continue - 1, MSG_NOSIGNAL);
         }
-        if (c.state == State::Body) {
-            if (c.chunked) {
-                bool complete = false;
-                if (const int status = readChunks(c, complete))
-                    return refuse(c, status);
-                if (!complete)
-                    return;
-            } else {
-                const std::size_t take =
-                    static_cast<std::size_t>(std::min<std::uint64_t>(c.remaining, c.in.size()));
-                c.request.body.append(c.in, 0, take);
-                c.in.erase(0, take);
-                c.remaining -= take;
-                if (c.remaining > 0)
-                    return;
-            }
+        if (step == HttpRequestParser::Step::Request)
             dispatch(c);
-        }
     }
 
     void dispatch(Connection& c)
     {
+        HttpRequest request = c.parser.takeRequest();
+        request.clientAddress = c.peer;
+        c.method = request.method;
+        c.path = request.path;
+        c.keepAlive = request.keepAlive;
         {
             std::lock_guard lock(jobsMutex);
             if (static_cast<int>(jobs.size()) < settings.queueCapacity) {
@@ -594,12 +333,7 @@ struct HttpServer::Impl {
                 // is watched for
                 watch(c, EPOLLRDHUP);
                 c.abandoned = std::make_shared<std::atomic<bool>>(false);
-                jobs.push_back(Job{c.key, std::move(c.request), c.abandoned});
-                c.request = HttpRequest{jobs.back().request.method,
-                                        jobs.back().request.target,
-                                        jobs.back().request.path,
-                                        c.peer,
-                                        {}};
+                jobs.push_back(Job{c.key, std::move(request), c.abandoned});
                 jobsReady.notify_one();
                 return;
             }
@@ -682,6 +416,7 @@ struct HttpServer::Impl {
             c->fd = fd;
             c->key = nextKey++;
             c->peer = peerAddress(address);
+            c->parser = HttpRequestParser(parserLimits());
             startRequest(*c);
             epoll_event e{};
             e.events = EPOLLIN;
@@ -709,7 +444,7 @@ struct HttpServer::Impl {
         }
         if (c.state == State::Draining)
             return; // dropped
-        c.in.append(buffer, static_cast<std::size_t>(n));
+        c.parser.append(std::string_view(buffer, static_cast<std::size_t>(n)));
         process(c);
     }
 
@@ -737,7 +472,7 @@ struct HttpServer::Impl {
         }
         for (Connection* c : late) {
             if (c->state == State::Writing || c->state == State::Draining ||
-                (c->state == State::Headers && !c->requestStarted))
+                (c->state == State::Reading && c->parser.phase() == HttpRequestParser::Phase::Idle))
                 closeConnection(*c); // idle, not reading its answer, or drained long enough
             else
                 refuse(*c, 408);
@@ -753,7 +488,8 @@ struct HttpServer::Impl {
         listener = -1;
         std::vector<Connection*> idle;
         for (auto& [key, c] : connections) {
-            if (c->state == State::Headers && c->in.empty())
+            if (c->state == State::Reading && c->parser.buffered() == 0 &&
+                c->parser.phase() == HttpRequestParser::Phase::Idle)
                 idle.push_back(c.get());
         }
         for (Connection* c : idle)

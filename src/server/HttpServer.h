@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/HttpRequestParser.h"
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -26,14 +28,6 @@ struct HttpSettings {
     std::chrono::milliseconds writeTimeout{10000};
     /// After a stop request: the longest wait for accepted requests to be answered.
     std::chrono::milliseconds shutdownTimeout{20000};
-};
-
-struct HttpRequest {
-    std::string method;
-    std::string target;
-    std::string path; ///< the target without its query
-    std::string clientAddress;
-    std::string body; ///< after transfer decoding
 };
 
 struct HttpResponse {

@@ -1,6 +1,10 @@
+find_package(Threads REQUIRED)
 target_sources(server PRIVATE
     AnswerCompressor.cpp AnswerCompressor.h
+    HttpRequestParser.cpp HttpRequestParser.h
+    HttpServer.cpp HttpServer.h
     MOXRequest.cpp MOXRequest.h
     Protein2XML.cpp Protein2XML.h
     ConnectionPool.cpp ConnectionPool.h
     SQL.cpp SQL.h)
+target_link_libraries(server PUBLIC Threads::Threads)

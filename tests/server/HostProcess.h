@@ -17,6 +17,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -85,9 +86,22 @@ inline double secondsSince(std::chrono::steady_clock::time_point start)
 /// One TCP connection to the host on loopback.
 class Socket {
 public:
-    explicit Socket(int port)
+    /// from: the loopback address to connect from (127.0.0.1 to 127.255.255.254), so that a
+    /// test can play several clients; receiveBuffer: the socket's receive buffer in bytes (0:
+    /// the system's), small for a client that reads slowly.
+    explicit Socket(int port, const char* from = "127.0.0.1", int receiveBuffer = 0)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &source.sin_addr);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_port = htons(static_cast<uint16_t>(port));
@@ -137,7 +151,8 @@ public:
     }
 
     /// The next whole answer (head and body), or an empty text when none came in time.
-    std::string answer(int timeoutMs = 10000)
+    /// withoutBody: the answer to a HEAD request, whose Content-Length names no bytes.
+    std::string answer(int timeoutMs = 10000, bool withoutBody = false)
     {
         const auto start = std::chrono::steady_clock::now();
         for (;;) {
@@ -145,7 +160,7 @@ public:
             if (headEnd != std::string::npos) {
                 std::size_t length = 0;
                 const auto cl = lower(in_.substr(0, headEnd)).find("content-length:");
-                if (cl != std::string::npos)
+                if (cl != std::string::npos && !withoutBody)
                     length = std::stoul(in_.substr(cl + 15));
                 if (in_.size() >= headEnd + 4 + length) {
                     std::string a = in_.substr(0, headEnd + 4 + length);
@@ -187,6 +202,23 @@ inline int statusOf(const std::string& answer)
     if (answer.rfind("HTTP/1.1 ", 0) != 0 || answer.size() < 12)
         return 0;
     return std::stoi(answer.substr(9, 3));
+}
+
+/// The value of a header of an answer (the first of that name), empty when it has none.
+inline std::string headerOf(const std::string& answer, const std::string& name)
+{
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    std::size_t at = head.find("\r\n");
+    while (at != std::string::npos) {
+        const std::size_t end = head.find("\r\n", at + 2);
+        const std::string line = head.substr(at + 2, end == std::string::npos ? end : end - at - 2);
+        const auto colon = line.find(':');
+        if (colon != std::string::npos && colon == name.size() &&
+            strncasecmp(line.c_str(), name.c_str(), colon) == 0)
+            return line.substr(line.find_first_not_of(' ', colon + 1));
+        at = end;
+    }
+    return {};
 }
 
 inline std::string bodyOf(const std::string& answer)
