@@ -223,6 +223,7 @@ int HttpRequestParser::parseHead(const std::string& head)
 
     int lengths = 0;
     int encodings = 0;
+    int hosts = 0;
     std::uint64_t length = 0;
     bool contentEncoding = false;
     bool expectContinue = false;
@@ -235,7 +236,9 @@ int HttpRequestParser::parseHead(const std::string& head)
         if (!isToken(name)) // also a folded line and a blank before the colon
             return 400;
         const std::string value = trim(line.substr(colon + 1));
-        if (name == "content-length") {
+        if (name == "host") {
+            ++hosts;
+        } else if (name == "content-length") {
             ++lengths;
             if (!parseLength(value, length))
                 return 400;
@@ -261,6 +264,13 @@ int HttpRequestParser::parseHead(const std::string& head)
     // disagree on where the next request starts
     if (lengths > 1 || encodings > 1 || (lengths > 0 && encodings > 0))
         return 400;
+    // an HTTP/1.1 request names exactly one host; two could be read differently by a proxy
+    if (hosts > 1 || (hosts == 0 && version == "HTTP/1.1"))
+        return 400;
+    // an HTTP/1.0 client may not know chunked transfer at all: its framing cannot be trusted
+    // for another request on the connection
+    if (encodings > 0 && version == "HTTP/1.0")
+        request_.keepAlive = false;
     if (contentEncoding)
         return 415;
     if (length > limits_.maxBodyBytes)
@@ -324,11 +334,16 @@ int HttpRequestParser::readChunks(bool& complete)
                 return 431;
             trailerBytes_ += eol + 1;
             const bool last = eol == 0 || (eol == 1 && in_[0] == '\r');
-            in_.erase(0, eol + 1);
             if (last) {
+                in_.erase(0, eol + 1);
                 complete = true;
                 return 0;
             }
+            // a trailer line is a header line: a name, a colon, a value
+            const auto colon = in_.find(':');
+            if (colon > eol || !isToken(lower(in_.substr(0, colon))))
+                return 400;
+            in_.erase(0, eol + 1);
             if (++trailerCount_ > limits_.maxHeaderCount)
                 return 431;
             break;

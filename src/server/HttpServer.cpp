@@ -220,11 +220,14 @@ struct HttpServer::Impl {
         c.out += "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
         if (!r.contentType.empty())
             c.out += "Content-Type: " + r.contentType + "\r\n";
+        if (!r.allow.empty())
+            c.out += "Allow: " + r.allow + "\r\n";
         c.out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
         if (c.closeAfterWrite)
             c.out += "Connection: close\r\n";
         c.out += "\r\n";
-        c.out += r.body;
+        if (c.method != "HEAD")
+            c.out += r.body;
         c.written = 0;
         c.state = State::Writing;
         c.deadline = Clock::now() + settings.writeTimeout;

@@ -35,9 +35,11 @@ struct HttpResponse {
     std::string contentType; ///< no Content-Type header when empty
     std::string body;
     std::string job = "-"; ///< what the access log names as the request's job
+    std::string allow;     ///< the methods the target allows, sent with a 405 answer
 };
 
-/// Called on a worker thread for every complete request; must not throw.
+/// Called on a worker thread for every complete request; must not throw. A HEAD request is
+/// handled as the handler says, and answered without the body.
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 
 /// A small HTTP/1.1 server: one event thread does all socket work (non-blocking, epoll) and

@@ -136,14 +136,23 @@ std::string testPage(const std::string& method)
            method + " empfangen. Das ist die Antwort.</p></body></html>";
 }
 
+HttpResponse notAllowed(const char* allowed, const char* job)
+{
+    HttpResponse r{405, {}, {}, job};
+    r.allow = allowed;
+    return r;
+}
+
 HttpResponse answer(const MOXRequest& handler, bool withTestPage, const HttpRequest& req)
 {
-    const bool getOrPost = req.method == "GET" || req.method == "POST";
+    // HEAD is answered as GET is, without the body
+    const bool get = req.method == "GET" || req.method == "HEAD";
+    const bool getOrPost = get || req.method == "POST";
     if (req.path == "/MOXRequest.jsp") {
         if (!getOrPost)
-            return HttpResponse{405, {}, {}, "-"};
+            return notAllowed("GET, HEAD, POST", "-");
         const QByteArray body(req.body.data(), static_cast<qsizetype>(req.body.size()));
-        const Exchange e = req.method == "GET" ? handler.doGet(body) : handler.doPost(body);
+        const Exchange e = get ? handler.doGet(body) : handler.doPost(body);
         HttpResponse r{e.status, {}, {}, e.job > 0 ? std::to_string(e.job) : "-"};
         if (e.status == 200) {
             // The answer is gzip that the client inflates itself: it is not labelled as a
@@ -154,15 +163,15 @@ HttpResponse answer(const MOXRequest& handler, bool withTestPage, const HttpRequ
         return r;
     }
     if (req.path == "/health") {
-        if (req.method != "GET")
-            return HttpResponse{405, {}, {}, "health"};
+        if (!get)
+            return notAllowed("GET, HEAD", "health");
         if (handler.database().reachable())
             return HttpResponse{200, "text/plain; charset=UTF-8", "ok\n", "health"};
         return HttpResponse{503, "text/plain; charset=UTF-8", "database unavailable\n", "health"};
     }
     if (withTestPage && req.path == "/TestServlet") {
         if (!getOrPost)
-            return HttpResponse{405, {}, {}, "-"};
+            return notAllowed("GET, HEAD, POST", "-");
         return HttpResponse{200, "text/html; charset=UTF-8", testPage(req.method), "-"};
     }
     return HttpResponse{404, {}, {}, "-"};

@@ -159,6 +159,73 @@ INSTANTIATE_TEST_SUITE_P(Heads, RefusedHead, testing::ValuesIn(refusals),
                              return name;
                          });
 
+struct Framing {
+    const char* what;
+    std::string request;
+    int status;
+    bool closes;       // the host closes the connection after its answer
+    const char* allow; // the Allow header expected, or null
+};
+
+class RequestFraming : public testing::TestWithParam<Framing> {};
+
+const Framing framings[] = {
+    {"no host on HTTP/1.1", "GET /health HTTP/1.1\r\n\r\n", 400, true, nullptr},
+    {"two hosts", "GET /health HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400, true, nullptr},
+    {"no host on HTTP/1.0", "GET /health HTTP/1.0\r\n\r\n", 200, true, nullptr},
+    {"head of the health page", "HEAD /health HTTP/1.1\r\nHost: x\r\n\r\n", 200, false, nullptr},
+    {"delete on the request page", "DELETE /MOXRequest.jsp HTTP/1.1\r\nHost: x\r\n\r\n", 405, false,
+     "GET, HEAD, POST"},
+    {"put on the health page", "PUT /health HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", 405,
+     false, "GET, HEAD"},
+    {"chunked HTTP/1.0 asking for keep-alive",
+     "POST /TestServlet HTTP/1.0\r\nConnection: keep-alive\r\nTransfer-Encoding: chunked\r\n"
+     "\r\n1\r\na\r\n0\r\n\r\n",
+     200, true, nullptr},
+    {"trailer line without a colon",
+     "POST /TestServlet HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n1\r\na\r\n0\r\n"
+     "no colon here\r\n\r\n",
+     400, true, nullptr},
+};
+
+TEST_P(RequestFraming, IsAnsweredAsHttp11Requires)
+{
+    const Framing& f = GetParam();
+    QProcess host;
+    int port = 0;
+    // an idle connection is cut long after the test has looked
+    ASSERT_TRUE(startHost(host, {"--test-page", "--header-timeout", "120"}, port));
+    {
+        Socket s(port);
+        ASSERT_TRUE(s.connected());
+        s.send(f.request);
+        const bool head = f.request.rfind("HEAD ", 0) == 0;
+        const std::string a = s.answer(10000, head);
+        EXPECT_EQ(statusOf(a), f.status) << a;
+        if (head) {
+            EXPECT_EQ(headerOf(a, "Content-Length"), "3") << a;
+            EXPECT_TRUE(bodyOf(a).empty()) << a;
+        }
+        EXPECT_EQ(headerOf(a, "Allow"), f.allow ? f.allow : "") << a;
+        if (f.closes) {
+            EXPECT_TRUE(s.closedWithin(30000));
+        } else {
+            // the connection carries the next request
+            s.send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+            EXPECT_EQ(statusOf(s.answer()), 200);
+        }
+    }
+    stopHost(host);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, RequestFraming, testing::ValuesIn(framings),
+                         [](const testing::TestParamInfo<Framing>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
 TEST_F(Service, ChunkedBodiesAreReadAndCappedWhileTheyArrive)
 {
     start({});
