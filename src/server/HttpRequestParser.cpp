@@ -216,6 +216,12 @@ int HttpRequestParser::parseHead(const std::string& head)
     const std::string version = requestLine.substr(sp2 + 1);
     if (!isToken(request_.method) || request_.target.empty())
         return 400;
+    // a target is visible ASCII: control bytes could forge log lines or terminal colours
+    if (std::any_of(request_.target.begin(), request_.target.end(), [](char c) {
+            const auto u = static_cast<unsigned char>(c);
+            return u <= 0x20 || u >= 0x7f;
+        }))
+        return 400;
     if (version != "HTTP/1.1" && version != "HTTP/1.0")
         return version.rfind("HTTP/", 0) == 0 ? 505 : 400;
     request_.path = request_.target.substr(0, request_.target.find('?'));

@@ -79,6 +79,25 @@ std::string peerAddress(const sockaddr_storage& a)
     return text;
 }
 
+// A log field as visible ASCII: every other byte, the quote and the backslash as \xHH, so that
+// no client-given text can end a field, start a line or reach a terminal as a control.
+std::string logField(const std::string& text)
+{
+    std::string field;
+    field.reserve(text.size());
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u > 0x20 && u < 0x7f && c != '"' && c != '\\') {
+            field += c;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
+            field += escaped;
+        }
+    }
+    return field.empty() ? "-" : field;
+}
+
 std::string utcNow()
 {
     const auto now = std::chrono::system_clock::now();
@@ -198,11 +217,9 @@ struct HttpServer::Impl {
             return;
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - c.started).count();
-        const std::string method = c.method.empty() ? "-" : c.method;
-        const std::string path = c.path.empty() ? "-" : c.path;
         std::fprintf(accessLog, "%s %s \"%s %s\" job=%s status=%d bytes=%zu ms=%.1f\n",
-                     utcNow().c_str(), c.peer.c_str(), method.c_str(), path.c_str(), c.job.c_str(),
-                     c.status, c.bodyBytes, ms);
+                     utcNow().c_str(), logField(c.peer).c_str(), logField(c.method).c_str(),
+                     logField(c.path).c_str(), logField(c.job).c_str(), c.status, c.bodyBytes, ms);
         std::fflush(accessLog);
     }
 

@@ -499,6 +499,29 @@ TEST_F(Service, AccessLogHasALinePerRequest)
     EXPECT_TRUE(lines[2].contains("status=415")) << lines[2].toStdString();
 }
 
+TEST_F(Service, AccessLogHoldsOnlyVisibleText)
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath("access.log");
+    start({"--access-log", log});
+    // control bytes that would colour a terminal, move its cursor back or end a log field
+    EXPECT_EQ(statusOf(exchange("GET /a\x1b[31mred\x0b\x08 HTTP/1.1\r\nHost: x\r\n\r\n")), 400);
+    EXPECT_EQ(statusOf(exchange("GET /caf\xc3\xa9 HTTP/1.1\r\nHost: x\r\n\r\n")), 400);
+    EXPECT_EQ(statusOf(exchange("GET /a\"b\\c\" HTTP/1.1\r\nHost: x\r\n\r\n")), 404);
+    stopHost(host_);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 4) << text.toStdString(); // three lines and the empty rest
+    for (const QByteArray& line : lines) {
+        for (const char c : line)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c) << " in " << line.toStdString();
+    }
+    EXPECT_TRUE(lines[2].contains(R"("GET /a\x22b\x5cc\x22" job=- status=404)"))
+        << lines[2].toStdString();
+}
+
 TEST(ServiceStart, APortInUseIsAnError)
 {
     QProcess first;
