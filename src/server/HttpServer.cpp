@@ -399,8 +399,7 @@ struct HttpServer::Impl {
         }
     }
 
-    // The client closed its side while its request waits or runs: it will not read an answer
-    // (this service's clients never half-close a connection to wait for one).
+    // The connection was reset while its request waits or runs: nobody will read an answer.
     void abandon(Connection& c)
     {
         *c.abandoned = true;
@@ -637,8 +636,14 @@ bool HttpServer::run()
                 if (events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))
                     s.flush(c);
             } else if (c.state == State::Working) {
-                if (events[i].events & (EPOLLRDHUP | EPOLLERR | EPOLLHUP))
+                if (events[i].events & (EPOLLERR | EPOLLHUP)) {
                     s.abandon(c);
+                } else if (events[i].events & EPOLLRDHUP) {
+                    // The client has ended its side, as one does that sends its request and
+                    // then shuts down writing: the answer still reaches it. Once it is
+                    // written, reading on finds the end and closes the connection.
+                    s.watch(c, 0);
+                }
             } else {
                 s.readFrom(c);
             }

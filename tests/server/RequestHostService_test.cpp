@@ -226,6 +226,39 @@ INSTANTIATE_TEST_SUITE_P(Requests, RequestFraming, testing::ValuesIn(framings),
                              return name;
                          });
 
+TEST_F(Service, HalfClosedClientsGetTheirAnswersThenTheEnd)
+{
+    start({"--header-timeout", "120"});
+    const std::string body = organismRequestBody();
+    const std::string chunked = Start + "Transfer-Encoding: chunked\r\n\r\n" + [&] {
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+        return std::string(size);
+    }() + body + "\r\n0\r\n\r\n";
+    const std::string health = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string requests;
+        int answers;
+    };
+    const Case cases[] = {
+        {"a body with a length", post(body), 1},
+        {"a chunked body", chunked, 1},
+        {"a request without a body", health, 1},
+        {"three pipelined requests", post(body) + health + chunked, 3},
+    };
+    for (const Case& c : cases) {
+        // as "nc -N" and many scripts do: the request, then the end of the client's side
+        Socket s(port_);
+        ASSERT_TRUE(s.connected());
+        s.send(c.requests);
+        ::shutdown(s.fd(), SHUT_WR);
+        for (int i = 0; i < c.answers; ++i)
+            EXPECT_EQ(statusOf(s.answer()), 200) << c.what << ", answer " << i;
+        EXPECT_TRUE(s.closedWithin(30000)) << c.what;
+    }
+}
+
 TEST_F(Service, ChunkedBodiesAreReadAndCappedWhileTheyArrive)
 {
     start({});
