@@ -155,7 +155,7 @@ struct Done {
 struct HttpServer::Impl {
     HttpSettings settings;
     HttpHandler handler;
-    std::FILE* accessLog = nullptr;
+    LogWriter* accessLog = nullptr;
 
     int listener = -1;
     int epoll = -1;
@@ -217,10 +217,11 @@ struct HttpServer::Impl {
             return;
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - c.started).count();
-        std::fprintf(accessLog, "%s %s \"%s %s\" job=%s status=%d bytes=%zu ms=%.1f\n",
-                     utcNow().c_str(), logField(c.peer).c_str(), logField(c.method).c_str(),
-                     logField(c.path).c_str(), logField(c.job).c_str(), c.status, c.bodyBytes, ms);
-        std::fflush(accessLog);
+        char line[256];
+        std::snprintf(line, sizeof line, "\" job=%s status=%d bytes=%zu ms=%.1f",
+                      logField(c.job).c_str(), c.status, c.bodyBytes, ms);
+        accessLog->line(utcNow() + " " + logField(c.peer) + " \"" + logField(c.method) + " " +
+                        logField(c.path) + line);
     }
 
     // Sends the answer in one write where the socket takes it; the rest waits for EPOLLOUT.
@@ -522,7 +523,7 @@ struct HttpServer::Impl {
     }
 };
 
-HttpServer::HttpServer(HttpSettings settings, HttpHandler handler, std::FILE* accessLog)
+HttpServer::HttpServer(HttpSettings settings, HttpHandler handler, LogWriter* accessLog)
     : impl_(std::make_unique<Impl>())
 {
     impl_->settings = settings;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "server/HttpRequestParser.h"
+#include "server/LogWriter.h"
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,7 +51,7 @@ using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
 class HttpServer {
 public:
     /// accessLog: where the access lines go (not owned; null for none).
-    HttpServer(HttpSettings settings, HttpHandler handler, std::FILE* accessLog);
+    HttpServer(HttpSettings settings, HttpHandler handler, LogWriter* accessLog);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

@@ -3,7 +3,9 @@
 // connection comes from libpq's own settings (PGHOST, PGPORT, PGUSER, PGDATABASE, the password
 // file), never from this command line.
 
+#include "model/Console.h"
 #include "server/HttpServer.h"
+#include "server/LogWriter.h"
 #include "server/MOXRequest.h"
 
 #include <algorithm>
@@ -16,11 +18,13 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
 namespace {
 
+using spotrix::setConsoleSink;
 using spotrix::operonixxml::DatabaseSettings;
 using spotrix::operonixxml::Exchange;
 using spotrix::operonixxml::MOXRequest;
@@ -28,6 +32,7 @@ using spotrix::requesthost::HttpRequest;
 using spotrix::requesthost::HttpResponse;
 using spotrix::requesthost::HttpServer;
 using spotrix::requesthost::HttpSettings;
+using spotrix::requesthost::LogWriter;
 
 constexpr const char* Usage =
     "USAGE: spotrix-request-host [--bind address] [--port port] [--test-page] [settings]\n"
@@ -220,20 +225,28 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    std::FILE* accessLog = stderr;
+    int accessFd = STDERR_FILENO;
     if (!options.accessLog.empty() && options.accessLog != "-") {
-        accessLog = std::fopen(options.accessLog.c_str(), "a");
-        if (accessLog == nullptr) {
+        accessFd =
+            ::open(options.accessLog.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0640);
+        if (accessFd < 0) {
             std::cerr << "spotrix-request-host: cannot open the access log " << options.accessLog
                       << std::endl;
             return 1;
         }
     }
-
+    // Standard error and the access log are written by threads of their own: a log nobody
+    // reads must not stop the requests.
+    LogWriter errorLog(STDERR_FILENO);
+    std::optional<LogWriter> accessFile;
+    if (accessFd != STDERR_FILENO)
+        accessFile.emplace(accessFd);
+    LogWriter* accessLog = accessFile ? &*accessFile : &errorLog;
     const MOXRequest handler({}, options.database);
     if (!roleIsAcceptable(handler, options.allowWritableRole))
         return 1;
 
+    setConsoleSink([&errorLog](const QByteArray& line) { errorLog.line(line.toStdString()); });
     const bool withTestPage = options.testPage;
     HttpServer server(
         options.http,
@@ -243,6 +256,7 @@ int main(int argc, char** argv)
     if (!server.listen(options.bind, options.port, error)) {
         std::cerr << "spotrix-request-host: cannot listen on " << options.bind << " port "
                   << options.port << ": " << error << std::endl;
+        setConsoleSink({});
         return 1;
     }
     std::cout << "listening on " << options.bind << " port " << server.port() << std::endl;
@@ -256,11 +270,13 @@ int main(int argc, char** argv)
     stopper.join();
     if (!clean) {
         // a worker is still inside a request: leave without waiting for it
-        std::cerr << "spotrix-request-host: the shutdown deadline passed with requests still "
-                     "running"
-                  << std::endl;
-        std::fflush(nullptr);
+        errorLog.line("spotrix-request-host: the shutdown deadline passed with requests still "
+                      "running");
+        if (accessFile)
+            accessFile->finish();
+        errorLog.finish();
         _exit(1);
     }
+    setConsoleSink({});
     return 0;
 }

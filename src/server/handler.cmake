@@ -3,6 +3,7 @@ target_sources(server PRIVATE
     AnswerCompressor.cpp AnswerCompressor.h
     HttpRequestParser.cpp HttpRequestParser.h
     HttpServer.cpp HttpServer.h
+    LogWriter.cpp LogWriter.h
     MOXRequest.cpp MOXRequest.h
     Protein2XML.cpp Protein2XML.h
     ConnectionPool.cpp ConnectionPool.h

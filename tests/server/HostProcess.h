@@ -26,7 +26,8 @@ namespace hosttest {
 /// Starts the host on any free port as the given database role and reads the port it names.
 inline testing::AssertionResult startHost(QProcess& host, const QStringList& arguments, int& port,
                                           const QString& role = QStringLiteral("spotrix_reader"),
-                                          const QString& applicationName = {})
+                                          const QString& applicationName = {},
+                                          const QString& errorFile = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PGUSER", role);
@@ -35,7 +36,10 @@ inline testing::AssertionResult startHost(QProcess& host, const QStringList& arg
     host.setProcessEnvironment(env);
     host.setProgram(QStringLiteral(SPOTRIX_REQUEST_HOST));
     host.setArguments(QStringList{"--port", "0"} + arguments);
-    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (errorFile.isEmpty())
+        host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else
+        host.setStandardErrorFile(errorFile);
     host.start();
     if (!host.waitForStarted(10000))
         return testing::AssertionFailure() << "the host did not start";

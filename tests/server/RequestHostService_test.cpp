@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 // The host as a service: its limits, time-outs, database pool, shutdown and start-up checks,
 // run as an executable against the test database of the fixture.
@@ -553,6 +555,57 @@ TEST_F(Service, AccessLogHoldsOnlyVisibleText)
     }
     EXPECT_TRUE(lines[2].contains(R"("GET /a\x22b\x5cc\x22" job=- status=404)"))
         << lines[2].toStdString();
+}
+
+TEST(ServiceLog, AnUnreadLogNeverStopsTheRequests)
+{
+    // standard error on a pipe that nobody reads for a while: it holds 64 KiB, some 700 lines
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("stderr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    QProcess host;
+    int port = 0;
+    ASSERT_TRUE(startHost(host, {}, port, "spotrix_reader", {}, fifo));
+
+    // more lines than the host keeps for a blocked log, too
+    constexpr int Requests = 25000;
+    Socket s(port);
+    const std::string request = "GET /nothing-here HTTP/1.1\r\nHost: x\r\n\r\n";
+    int answered = 0;
+    for (int i = 0; i < Requests; ++i) {
+        s.send(request);
+        if (statusOf(s.answer()) != 404)
+            break;
+        ++answered;
+    }
+    EXPECT_EQ(answered, Requests);
+    Socket health(port);
+    health.send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(health.answer()), 200);
+
+    // once the log is read again, what did not fit is counted there
+    std::string log;
+    const auto start = Clock::now();
+    const QRegularExpression droppedLine(R"((\d+) log lines dropped)");
+    QRegularExpressionMatch dropped;
+    while (!dropped.hasMatch() && secondsSince(start) < 60) {
+        char buffer[65536];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        if (n > 0)
+            log.append(buffer, static_cast<std::size_t>(n));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        dropped = droppedLine.match(QString::fromStdString(log));
+    }
+    ASSERT_TRUE(dropped.hasMatch()) << log.substr(0, 300);
+    // every request's line, the health request's too, is either there or counted
+    const int logged = static_cast<int>(QString::fromStdString(log).count(" status="));
+    EXPECT_GT(dropped.captured(1).toInt(), 0);
+    EXPECT_EQ(logged + dropped.captured(1).toInt(), Requests + 1);
+    stopHost(host);
+    ::close(reader);
 }
 
 TEST(ServiceStart, APortInUseIsAnError)
