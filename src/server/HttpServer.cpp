@@ -32,6 +32,7 @@ constexpr std::uint64_t ListenerKey = 0;
 constexpr std::uint64_t WakeKey = 1;
 constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr std::chrono::milliseconds DrainTime{2000};
+constexpr std::chrono::milliseconds StopIdleGrace{1000};
 
 const char* reason(int status)
 {
@@ -502,18 +503,22 @@ struct HttpServer::Impl {
     void beginStop()
     {
         stopping = true;
-        stopDeadline = Clock::now() + settings.shutdownTimeout;
+        const Clock::time_point now = Clock::now();
+        stopDeadline = now + settings.shutdownTimeout;
+        // Connections the kernel has already set up wait in the listener's backlog, and their
+        // clients may have sent their requests: closing the listener would reset them. Take
+        // them first; the requests are then answered like every other.
+        acceptAll();
         epoll_ctl(epoll, EPOLL_CTL_DEL, listener, nullptr);
         ::close(listener);
         listener = -1;
-        std::vector<Connection*> idle;
+        // An idle connection may have a request on its way, sent before the client could know
+        // of the stop: it is still read for a moment, and what arrives is answered (with
+        // "Connection: close", as every answer from now on).
         for (auto& [key, c] : connections) {
-            if (c->state == State::Reading && c->parser.buffered() == 0 &&
-                c->parser.phase() == HttpRequestParser::Phase::Idle)
-                idle.push_back(c.get());
+            if (c->state == State::Reading && c->parser.phase() == HttpRequestParser::Phase::Idle)
+                c->deadline = std::min(c->deadline, now + StopIdleGrace);
         }
-        for (Connection* c : idle)
-            closeConnection(*c);
     }
 
     bool workersIdle()

@@ -10,6 +10,7 @@
 #include "server/MOXRequest.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@ using namespace spotrix::operonixxml;
 using namespace hosttest;
 
 constexpr const char* Nginx = "/usr/sbin/nginx";
+constexpr const char* Wrk = "/usr/bin/wrk";
 
 int freePort()
 {
@@ -237,6 +239,110 @@ TEST_F(ProxiedHost, UntrustedCertificateIsRefused)
     client.wait();
     EXPECT_EQ(acceptor.species(), QStringList{"none"});
     EXPECT_EQ(acceptor.errors().size(), 1);
+}
+
+// Two hosts behind nginx as a load balancer, one restarted while clients keep asking: nginx
+// sends a request to the other host when it cannot connect, but never sends a POST again once
+// it has reached a host, so the host being stopped must answer every request it has received.
+TEST(RollingRestart, LosesNoRequest)
+{
+    if (!QFile::exists(Nginx) || !QFile::exists(Wrk))
+        GTEST_SKIP() << "nginx or wrk is not installed (scripts/setup.sh installs them)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path();
+    QFile::setPermissions(d, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                 QFile::ReadOther | QFile::ExeOther);
+    QProcess first;
+    QProcess second;
+    int firstPort = 0;
+    int secondPort = 0;
+    ASSERT_TRUE(startHost(first, {}, firstPort));
+    ASSERT_TRUE(startHost(second, {}, secondPort));
+
+    const int port = freePort();
+    QFile conf(dir.filePath("nginx.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral(R"(daemon off;
+worker_processes 1;
+pid %1/nginx.pid;
+error_log %1/error.log;
+events { worker_connections 256; }
+http {
+    access_log off;
+    client_body_temp_path %1/body;
+    proxy_temp_path %1/proxy;
+    fastcgi_temp_path %1/fastcgi;
+    uwsgi_temp_path %1/uwsgi;
+    scgi_temp_path %1/scgi;
+    upstream spotrix { server 127.0.0.1:%2; server 127.0.0.1:%3; keepalive 16; }
+    server {
+        listen 127.0.0.1:%4;
+        location / {
+            proxy_pass http://spotrix;
+            proxy_http_version 1.1;
+            proxy_set_header Connection "";
+        }
+    }
+}
+)")
+                   .arg(d)
+                   .arg(firstPort)
+                   .arg(secondPort)
+                   .arg(port)
+                   .toUtf8());
+    conf.close();
+    QProcess nginx;
+    nginx.setProcessChannelMode(QProcess::ForwardedChannels);
+    nginx.start(Nginx, {"-p", d, "-e", d + "/error.log", "-c", conf.fileName()});
+    ASSERT_TRUE(nginx.waitForStarted(10000));
+    bool listening = false;
+    for (int i = 0; i < 200 && !listening; ++i) {
+        listening = Socket(port).connected();
+        if (!listening)
+            QTest::qWait(50);
+    }
+    ASSERT_TRUE(listening);
+
+    XMLRequest r;
+    r.setJob(XMLRequest::getSpecies);
+    QFile body(dir.filePath("organisms.gz"));
+    ASSERT_TRUE(body.open(QIODevice::WriteOnly));
+    body.write(gzipCompress(writeRequest(r)));
+    body.close();
+    QFile script(dir.filePath("post.lua"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral(R"(local f = assert(io.open("%1", "rb"))
+wrk.method = "POST"
+wrk.body = f:read("*a")
+f:close()
+wrk.headers["Content-Type"] = "application/octet-stream"
+)")
+                     .arg(body.fileName())
+                     .toUtf8());
+    script.close();
+
+    QProcess wrk;
+    wrk.start(Wrk, {"-t", "2", "-c", "32", "-d", "8s", "--timeout", "20s", "-s", script.fileName(),
+                    QStringLiteral("http://127.0.0.1:%1/MOXRequest.jsp").arg(port)});
+    ASSERT_TRUE(wrk.waitForStarted(10000));
+    // once the load runs, the first host is stopped and started again on its port
+    QTest::qWait(2000);
+    stopHost(first);
+    ASSERT_TRUE(startHost(first, {"--port", QString::number(firstPort)}, firstPort));
+    ASSERT_TRUE(wrk.waitForFinished(60000));
+    const QString report = QString::fromUtf8(wrk.readAllStandardOutput());
+    const auto done = QRegularExpression(R"((\d+) requests in)").match(report);
+    ASSERT_TRUE(done.hasMatch()) << report.toStdString();
+    EXPECT_GT(done.captured(1).toInt(), 0);
+    EXPECT_FALSE(report.contains("Non-2xx")) << report.toStdString();
+    EXPECT_FALSE(report.contains("Socket errors")) << report.toStdString();
+
+    nginx.terminate();
+    if (!nginx.waitForFinished(10000))
+        nginx.kill();
+    stopHost(first);
+    stopHost(second);
 }
 
 } // namespace

@@ -492,6 +492,49 @@ TEST_F(Service, ShutdownAnswersAcceptedRequestsThenEnds)
     EXPECT_EQ(host_.exitCode(), 0);
 }
 
+TEST_F(Service, ShutdownAnswersEveryRequestAlreadySent)
+{
+    start({"--workers", "4", "--queue", "1000", "--header-timeout", "120"});
+    XMLRequest r;
+    r.setJob(XMLRequest::getProteinAcc);
+    r.setProtein_acc("A11");
+    const QByteArray gz = gzipCompress(writeRequest(r));
+    const std::string oneProtein = post(std::string(gz.constData(), std::size_t(gz.size())));
+    // from several addresses, so that no client passes the host's connections per client
+    const char* const from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
+
+    // connections the host has taken and that are idle between requests
+    std::vector<std::unique_ptr<Socket>> clients;
+    for (int i = 0; i < 300; ++i) {
+        clients.push_back(std::make_unique<Socket>(port_, from[i % 4]));
+        ASSERT_TRUE(clients.back()->connected());
+        clients.back()->send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    }
+    for (auto& c : clients)
+        ASSERT_EQ(statusOf(c->answer()), 200);
+    // the host paused: new connections wait in its listener's backlog, and every client sends
+    // its request before the host can know of it
+    const auto pid = static_cast<pid_t>(host_.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    for (int i = 0; i < 300; ++i) {
+        clients.push_back(std::make_unique<Socket>(port_, from[i % 4]));
+        ASSERT_TRUE(clients.back()->connected());
+    }
+    for (auto& c : clients)
+        c->send(oneProtein);
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
+
+    int answered = 0;
+    for (auto& c : clients) {
+        const std::string a = c->answer(30000);
+        answered += statusOf(a) == 200 && bodyOf(a).size() > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(answered, 600);
+    ASSERT_TRUE(host_.waitForFinished(30000));
+    EXPECT_EQ(host_.exitCode(), 0);
+}
+
 TEST_F(Service, ShutdownEndsWithinItsDeadline)
 {
     start({"--shutdown-timeout", "1", "--statement-timeout", "60000"});
