@@ -130,6 +130,9 @@ while ! grep -q '^listening on ' "$dir/host.log" 2>/dev/null; do
     i=$((i + 1))
 done
 listening=$(sed -n 's/^listening on 127\.0\.0\.1 port \([0-9]*\)$/\1/p' "$dir/host.log")
+# the host raises its soft limit of open files up to the hard one when its connections need it
+echo "Open files: soft limit $(ulimit -Sn), hard limit $(ulimit -Hn) (the host needs about"
+echo "1,100 for its default of 1,024 connections)"
 echo "Web service running. In Spotrix, enter this address on the gel settings' page"
 echo "\"Proxy Server\" as \"Web service:\"   http://127.0.0.1:$listening"
 echo "Press Ctrl+C to stop."

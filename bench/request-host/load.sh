@@ -53,6 +53,7 @@ for acc in $(psql -X -A -t -q -c "SELECT protein_acc FROM protein ORDER BY rando
 done
 
 echo "== host: $host_bin ${HOST_ARGS:-}"
+echo "   open files: soft limit $(ulimit -Sn), hard limit $(ulimit -Hn)"
 PGUSER=spotrix_bench_reader "$host_bin" --port 0 ${HOST_ARGS:-} >"$work/host.out" \
     2>"$work/host.err" &
 host_pid=$!

@@ -33,6 +33,7 @@ constexpr std::uint64_t WakeKey = 1;
 constexpr std::size_t ReadChunk = 64 * 1024;
 constexpr std::chrono::milliseconds DrainTime{2000};
 constexpr std::chrono::milliseconds StopIdleGrace{1000};
+constexpr std::chrono::milliseconds ListenerPause{100};
 
 const char* reason(int status)
 {
@@ -159,6 +160,8 @@ struct HttpServer::Impl {
     LogWriter* accessLog = nullptr;
 
     int listener = -1;
+    int spare = -1; // a descriptor kept to be given up when every other is in use
+    Clock::time_point listenerPausedUntil;
     int epoll = -1;
     int wake = -1;
     int port = 0;
@@ -185,6 +188,8 @@ struct HttpServer::Impl {
             ::close(c->fd);
         if (listener >= 0)
             ::close(listener);
+        if (spare >= 0)
+            ::close(spare);
         if (wake >= 0)
             ::close(wake);
         if (epoll >= 0)
@@ -411,6 +416,47 @@ struct HttpServer::Impl {
         closeConnection(c);
     }
 
+    // Answers 503 and closes: a client the server has no room for.
+    static void turnAway(int fd)
+    {
+        static const char Busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
+                                   "Connection: close\r\n\r\n";
+        [[maybe_unused]] const auto n = ::send(fd, Busy, sizeof Busy - 1, MSG_NOSIGNAL);
+        ::close(fd);
+    }
+
+    // Out of descriptors, the listener stays readable: without a way to take the waiting
+    // connection, every epoll_wait would return at once, for ever, and the client would wait
+    // for nothing. The spare descriptor makes room to take it and turn it away.
+    bool turnAwayWithoutDescriptors()
+    {
+        if (spare < 0) {
+            // not even that: stop listening for a moment
+            epoll_ctl(epoll, EPOLL_CTL_DEL, listener, nullptr);
+            listenerPausedUntil = Clock::now() + ListenerPause;
+            return false;
+        }
+        ::close(spare);
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd >= 0)
+            turnAway(fd);
+        spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        return fd >= 0;
+    }
+
+    void resumeListener(Clock::time_point now)
+    {
+        if (listener < 0 || listenerPausedUntil == Clock::time_point{} || now < listenerPausedUntil)
+            return;
+        listenerPausedUntil = {};
+        if (spare < 0)
+            spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u64 = ListenerKey;
+        epoll_ctl(epoll, EPOLL_CTL_ADD, listener, &e);
+    }
+
     void acceptAll()
     {
         for (;;) {
@@ -421,16 +467,14 @@ struct HttpServer::Impl {
             if (fd < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
                     continue;
-                return; // EAGAIN, or out of descriptors: try again on the next event
+                if ((errno == EMFILE || errno == ENFILE) && turnAwayWithoutDescriptors())
+                    continue;
+                return; // EAGAIN: none waiting
             }
             const int one = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             if (static_cast<int>(connections.size()) >= settings.maxConnections) {
-                static const char Busy[] =
-                    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n"
-                    "Connection: close\r\n\r\n";
-                [[maybe_unused]] const auto n = ::send(fd, Busy, sizeof Busy - 1, MSG_NOSIGNAL);
-                ::close(fd);
+                turnAway(fd);
                 continue;
             }
             auto c = std::make_unique<Connection>();
@@ -585,6 +629,7 @@ bool HttpServer::listen(const std::string& address, int port, std::string& error
         ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
                                           : reinterpret_cast<sockaddr_in&>(bound).sin_port);
     impl_->listener = fd;
+    impl_->spare = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     impl_->epoll = epoll_create1(EPOLL_CLOEXEC);
     impl_->wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (impl_->epoll < 0 || impl_->wake < 0) {
@@ -657,6 +702,7 @@ bool HttpServer::run()
         s.collectDone();
         const Clock::time_point now = Clock::now();
         if (now >= nextSweep) {
+            s.resumeListener(now);
             s.sweep(now);
             nextSweep = now + std::chrono::milliseconds(50);
         }

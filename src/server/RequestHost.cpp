@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -207,6 +208,32 @@ bool roleIsAcceptable(const MOXRequest& handler, bool allowWritable)
     return false;
 }
 
+// Each connection takes a descriptor; so do the database connections, the logs and the
+// server's own few. Raises the soft limit as far as needed and allowed, or says why the host
+// cannot start with these settings.
+bool enoughOpenFiles(const Options& o)
+{
+    constexpr rlim_t OwnDescriptors = 64;
+    const rlim_t needed = static_cast<rlim_t>(o.http.maxConnections) +
+                          static_cast<rlim_t>(o.database.poolSize) + OwnDescriptors;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return true;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed) {
+        rlimit raised = limit;
+        raised.rlim_cur =
+            limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+        if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed)
+        return true;
+    std::cerr << "spotrix-request-host: --max-connections " << o.http.maxConnections
+              << " needs about " << needed << " open files, but the limit is " << limit.rlim_cur
+              << " (ulimit -n); lower --max-connections or raise the limit" << std::endl;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,6 +243,9 @@ int main(int argc, char** argv)
         std::cout << Usage << std::flush;
         return 1;
     }
+
+    if (!enoughOpenFiles(options))
+        return 1;
 
     // SIGINT and SIGTERM stop the server from an ordinary thread, not from a signal handler.
     sigset_t stopSignals;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 // The host as a service: its limits, time-outs, database pool, shutdown and start-up checks,
@@ -649,6 +651,145 @@ TEST(ServiceLog, AnUnreadLogNeverStopsTheRequests)
     EXPECT_EQ(logged + dropped.captured(1).toInt(), Requests + 1);
     stopHost(host);
     ::close(reader);
+}
+
+// Connections from several loopback addresses, so that none passes the host's limit per
+// client; each is either held open by the host or answered 503 and closed.
+class ManyClients {
+public:
+    ManyClients(int port, int count)
+    {
+        const char* const from[] = {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4",
+                                    "127.0.1.5", "127.0.1.6", "127.0.1.7", "127.0.1.8"};
+        for (int i = 0; i < count; ++i)
+            sockets_.push_back(std::make_unique<Socket>(port, from[i % 8]));
+    }
+    [[nodiscard]] int connected() const
+    {
+        return static_cast<int>(std::count_if(sockets_.begin(), sockets_.end(),
+                                              [](const auto& s) { return s->connected(); }));
+    }
+    /// Waits until at least `count` have been turned away (generous deadline); returns how
+    /// many were.
+    int waitForRefusals(int count)
+    {
+        const auto start = Clock::now();
+        for (;;) {
+            int refused = 0;
+            for (std::size_t i = 0; i < sockets_.size(); ++i) {
+                if (!refused_[i] && sockets_[i]->receive(0))
+                    refused_[i] = statusOf(sockets_[i]->answer(0)) == 503;
+                refused += refused_[i] ? 1 : 0;
+            }
+            if (refused >= count || secondsSince(start) > 60)
+                return refused;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    void close() { sockets_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<Socket>> sockets_;
+    std::vector<char> refused_ = std::vector<char>(4096, 0);
+};
+
+// The host's processor time in seconds (user and system).
+double processorSeconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return (fields[11].toDouble() + fields[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// This test opens more than a thousand connections itself.
+bool raiseOwnOpenFiles(rlim_t needed)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    if (limit.rlim_cur >= needed)
+        return true;
+    if (limit.rlim_max < needed)
+        return false;
+    limit.rlim_cur = needed;
+    return setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+void limitOpenFiles(QProcess& p, rlim_t soft, rlim_t hard)
+{
+    p.setChildProcessModifier([soft, hard] {
+        const rlimit limit{soft, hard};
+        setrlimit(RLIMIT_NOFILE, &limit);
+    });
+}
+
+TEST(OpenFiles, ALimitBelowTheConnectionsIsAStartUpError)
+{
+    QTemporaryDir dir;
+    const QString errors = dir.filePath("stderr");
+    QProcess host;
+    limitOpenFiles(host, 256, 256);
+    int port = 0;
+    EXPECT_FALSE(
+        startHost(host, {"--max-connections", "1024"}, port, "spotrix_reader", {}, errors));
+    if (host.state() != QProcess::NotRunning)
+        ASSERT_TRUE(host.waitForFinished(10000));
+    EXPECT_EQ(host.exitCode(), 1);
+    QFile f(errors);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("open files, but the limit is 256"));
+    // the same limit with room for the connections
+    QProcess fits;
+    limitOpenFiles(fits, 256, 256);
+    ASSERT_TRUE(startHost(fits, {"--max-connections", "100"}, port));
+    stopHost(fits);
+}
+
+TEST(OpenFiles, TheSoftLimitIsRaisedForTheConnections)
+{
+    if (!raiseOwnOpenFiles(1400))
+        GTEST_SKIP() << "this test needs 1,400 open files";
+    QProcess host;
+    limitOpenFiles(host, 256, 4096);
+    int port = 0;
+    ASSERT_TRUE(startHost(host, {"--max-connections", "1024", "--header-timeout", "120"}, port));
+    ManyClients clients(port, 1100);
+    EXPECT_EQ(clients.connected(), 1100);
+    // all are taken but the 76 beyond the cap, which are told so
+    EXPECT_EQ(clients.waitForRefusals(76), 76);
+    clients.close();
+    Socket s(port);
+    s.send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(s.answer()), 200);
+    stopHost(host);
+}
+
+TEST(OpenFiles, OutOfDescriptorsClientsAreTurnedAwayWithoutSpinning)
+{
+    if (!raiseOwnOpenFiles(1000))
+        GTEST_SKIP() << "this test needs 1,000 open files";
+    QProcess host;
+    int port = 0;
+    ASSERT_TRUE(startHost(host, {"--max-connections", "1024", "--header-timeout", "120"}, port));
+    // the limit lowered under the running host, as by an administrator's prlimit
+    const rlimit lowered{256, 256};
+    ASSERT_EQ(prlimit(static_cast<pid_t>(host.processId()), RLIMIT_NOFILE, &lowered, nullptr), 0);
+    ManyClients clients(port, 600);
+    EXPECT_EQ(clients.connected(), 600);
+    // at most 256 descriptors: at least 344 clients cannot be held
+    EXPECT_GE(clients.waitForRefusals(344), 344);
+    // and with every descriptor in use, the host waits instead of spinning
+    const double before = processorSeconds(host.processId());
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(processorSeconds(host.processId()) - before, 0.5 * secondsSince(start));
+    clients.close();
+    Socket s(port);
+    s.send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(s.answer()), 200);
+    stopHost(host);
 }
 
 TEST(ServiceStart, APortInUseIsAnError)
