@@ -124,7 +124,8 @@ struct Connection {
     State state = State::Reading;
     HttpRequestParser parser;
     Clock::time_point deadline;
-    Clock::time_point started; // when the current request's first byte came
+    Clock::time_point started; // when the current request's first byte came, or idle since
+    bool served = false;       // an answer has been written: a keep-alive connection
 
     // of the current request, for the access log
     std::string method;
@@ -170,6 +171,7 @@ struct HttpServer::Impl {
     Clock::time_point stopDeadline;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections;
+    std::unordered_map<std::string, int> perClient; // open connections by client address
     std::uint64_t nextKey = 2;
 
     std::mutex jobsMutex;
@@ -214,7 +216,29 @@ struct HttpServer::Impl {
     {
         epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
         ::close(c.fd);
+        const auto client = perClient.find(c.peer);
+        if (client != perClient.end() && --client->second == 0)
+            perClient.erase(client);
         connections.erase(c.key); // c is gone from here on
+    }
+
+    // At the cap, the keep-alive connection idle for longest makes room for a new one: idle
+    // connections are not a claim on the server, or a few clients could keep all others out
+    // by asking something now and then. A connection that has never asked anything is not
+    // taken (its header deadline cuts it).
+    bool closeLongestIdle()
+    {
+        Connection* longest = nullptr;
+        for (auto& [key, c] : connections) {
+            if (c->state == State::Reading && c->served &&
+                c->parser.phase() == HttpRequestParser::Phase::Idle && c->parser.buffered() == 0 &&
+                (longest == nullptr || c->started < longest->started))
+                longest = c.get();
+        }
+        if (longest == nullptr)
+            return false;
+        closeConnection(*longest);
+        return true;
     }
 
     void log(const Connection& c)
@@ -299,6 +323,7 @@ struct HttpServer::Impl {
         }
         c.out.clear();
         c.out.shrink_to_fit();
+        c.served = true;
         startRequest(c);
         watch(c, EPOLLIN);
         process(c); // a pipelined request may already be here
@@ -473,14 +498,19 @@ struct HttpServer::Impl {
             }
             const int one = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-            if (static_cast<int>(connections.size()) >= settings.maxConnections) {
+            std::string peer = peerAddress(address);
+            const auto known = perClient.find(peer);
+            if ((known != perClient.end() && known->second >= settings.maxClientConnections) ||
+                (static_cast<int>(connections.size()) >= settings.maxConnections &&
+                 !closeLongestIdle())) {
                 turnAway(fd);
                 continue;
             }
+            ++perClient[peer];
             auto c = std::make_unique<Connection>();
             c->fd = fd;
             c->key = nextKey++;
-            c->peer = peerAddress(address);
+            c->peer = std::move(peer);
             c->parser = HttpRequestParser(parserLimits());
             startRequest(*c);
             epoll_event e{};

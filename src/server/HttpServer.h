@@ -13,9 +13,12 @@ namespace spotrix::requesthost {
 /// The limits of the HTTP server. Every one bounds what a client can make the server hold or
 /// wait for; the defaults suit a host behind a reverse proxy or on a local network.
 struct HttpSettings {
-    int workers = 8;                        ///< threads that run the handler
-    int queueCapacity = 256;                ///< complete requests waiting for a worker; beyond: 503
-    int maxConnections = 1024;              ///< open connections; beyond: 503 and close
+    int workers = 8;         ///< threads that run the handler
+    int queueCapacity = 256; ///< complete requests waiting for a worker; beyond: 503
+    /// Open connections; at the cap the longest-idle keep-alive connection is closed to make
+    /// room, and without one the new connection gets 503 and is closed.
+    int maxConnections = 1024;
+    int maxClientConnections = 256; ///< open connections from one client address; beyond: 503
     std::size_t maxHeaderBytes = 16 * 1024; ///< request line and header lines together
     int maxHeaderCount = 64;
     std::size_t maxBodyBytes = 64 * 1024;

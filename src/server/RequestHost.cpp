@@ -43,7 +43,10 @@ constexpr const char* Usage =
     "--test-page\talso serve the fixed test page /TestServlet\n"
     "--workers n\tthreads answering requests [default: the processor threads, at least 4]\n"
     "--queue n\trequests waiting for a worker before 503 is answered [default 256]\n"
-    "--max-connections n\topen connections at most [default 1024]\n"
+    "--max-connections n\topen connections at most; at the cap the longest-idle one is "
+    "closed [default 1024]\n"
+    "--max-client-connections n\topen connections from one client address [default 256; "
+    "behind a proxy, the proxy is one client]\n"
     "--header-timeout s\tseconds for a request's headers, also the keep-alive idle time "
     "[default 10]\n"
     "--body-timeout s\tseconds for a request's body [default 10]\n"
@@ -109,6 +112,8 @@ bool parse(int argc, char** argv, Options& o)
             ok = parseNumber(v, 1, 1000000, o.http.queueCapacity);
         else if (a == "--max-connections")
             ok = parseNumber(v, 1, 1000000, o.http.maxConnections);
+        else if (a == "--max-client-connections")
+            ok = parseNumber(v, 1, 1000000, o.http.maxClientConnections);
         else if (a == "--header-timeout")
             ok = parseNumber(v, 1, 3600, n) && seconds(o.http.headerTimeout);
         else if (a == "--body-timeout")

@@ -263,6 +263,42 @@ TEST_F(Service, HalfClosedClientsGetTheirAnswersThenTheEnd)
     }
 }
 
+TEST_F(Service, NoClientHoldsEverySlot)
+{
+    start({"--max-connections", "32", "--max-client-connections", "8", "--header-timeout", "120"});
+    const std::string health = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+    // one client opens more connections than its share: the rest are turned away
+    std::vector<std::unique_ptr<Socket>> held;
+    for (int i = 0; i < 12; ++i) {
+        auto s = std::make_unique<Socket>(port_, "127.0.2.1");
+        ASSERT_TRUE(s->connected());
+        s->send(health);
+        const int status = statusOf(s->answer());
+        if (status == 200)
+            held.push_back(std::move(s));
+        else
+            EXPECT_EQ(status, 503) << i;
+    }
+    EXPECT_EQ(held.size(), 8u);
+    // three more fill the cap with keep-alive connections that ask now and then
+    for (const char* from : {"127.0.2.2", "127.0.2.3", "127.0.2.4"}) {
+        for (int i = 0; i < 8; ++i) {
+            held.push_back(std::make_unique<Socket>(port_, from));
+            held.back()->send(health);
+            ASSERT_EQ(statusOf(held.back()->answer()), 200);
+        }
+    }
+    // a new client still gets in: the connection idle for longest makes room
+    EXPECT_EQ(statusOf(exchange(health)), 200);
+    EXPECT_TRUE(held.front()->closedWithin(10000));
+    int open = 0;
+    for (auto& s : held) {
+        s->send(health);
+        open += statusOf(s->answer()) == 200 ? 1 : 0;
+    }
+    EXPECT_EQ(open, 31);
+}
+
 TEST_F(Service, ChunkedBodiesAreReadAndCappedWhileTheyArrive)
 {
     start({});
