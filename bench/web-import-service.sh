@@ -27,7 +27,8 @@ start)
         genome=$((genome + 1))
     done
     psql -X -q -v ON_ERROR_STOP=1 -c "CREATE ROLE spotrix_reader LOGIN" \
-        -c "GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_reader" -c "ANALYZE" >/dev/null
+        -c "GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_reader" \
+        -c "REVOKE TEMPORARY ON DATABASE $database FROM PUBLIC" -c "ANALYZE" >/dev/null
     PGUSER=spotrix_reader sh "$src/tests/server/request-host-fixture.sh" start "$dir/host" "$host"
     ;;
 stop)

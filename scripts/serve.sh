@@ -117,6 +117,9 @@ GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_reader;
 SQL
 fi
 
+# the host refuses a role that may create temporary tables, which every role may by default
+psql -c "REVOKE TEMPORARY ON DATABASE $database FROM PUBLIC"
+
 PGHOST=$dir PGPORT=$pgport PGDATABASE=$database PGUSER=spotrix_reader \
     "$host" --port "$port" </dev/null >"$dir/host.log" 2>&1 &
 hostpid=$!

@@ -36,7 +36,8 @@ sh "$src/scripts/proteome-sql.sh" "$proteomes/UP000000625_83333.fasta.gz" 1 "Esc
 sh "$src/scripts/proteome-sql.sh" "$proteomes/UP000002311_559292.fasta.gz" 2 \
     "Saccharomyces cerevisiae S288C" | psql -X -q -v ON_ERROR_STOP=1 >/dev/null
 psql -X -q -v ON_ERROR_STOP=1 -c "CREATE ROLE spotrix_bench_reader LOGIN" \
-    -c "GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_bench_reader"
+    -c "GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_bench_reader" \
+    -c "REVOKE TEMPORARY ON DATABASE spotrix_bench FROM PUBLIC"
 
 echo "== request bodies"
 request() { printf '<?xml version="1.0" encoding="UTF-8"?>\n<XMLRequest job="%s">%s</XMLRequest>\n' "$1" "$2" | gzip -c; }

@@ -89,7 +89,17 @@ std::optional<std::string> SQL::writeAccess() const
         "     AND has_table_privilege(c.oid, 'INSERT, UPDATE, DELETE, TRUNCATE')),"
         " (SELECT string_agg(n.nspname, ', ' ORDER BY n.nspname) FROM pg_namespace n"
         "   WHERE n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"
-        "     AND has_schema_privilege(n.oid, 'CREATE'))"
+        "     AND has_schema_privilege(n.oid, 'CREATE')),"
+        // a grant on single columns is writing too
+        " (SELECT string_agg(n.nspname || '.' || c.relname, ', ' ORDER BY n.nspname, c.relname)"
+        "    FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        "   WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f')"
+        "     AND n.nspname <> 'information_schema' AND n.nspname NOT LIKE 'pg\\_%'"
+        "     AND has_any_column_privilege(c.oid, 'INSERT, UPDATE')),"
+        " current_database(),"
+        " has_database_privilege(current_database(), 'CREATE'),"
+        // temporary tables are objects the role creates, whatever they hold
+        " has_database_privilege(current_database(), 'TEMPORARY')"
         " FROM pg_roles r WHERE r.rolname = current_user");
     if (rows.size() != 1)
         throw IoError("database: the connected role is not listed in pg_roles");
@@ -103,6 +113,14 @@ std::optional<std::string> SQL::writeAccess() const
         return role + " can write to " + row[4].c_str();
     if (!row[5].is_null())
         return role + " can create objects in schema " + row[5].c_str();
+    if (!row[6].is_null())
+        return role + " can write to columns of " + row[6].c_str();
+    const std::string database = "database \"" + std::string(row[7].c_str()) + "\"";
+    if (row[8].as<bool>())
+        return role + " can create schemas in " + database;
+    if (row[9].as<bool>())
+        return role + " can create temporary tables in " + database +
+               " (REVOKE TEMPORARY ON DATABASE ... FROM PUBLIC)";
     return std::nullopt;
 }
 

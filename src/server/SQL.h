@@ -28,8 +28,9 @@ public:
 
     /// Whether the database answers a trivial query.
     [[nodiscard]] bool reachable() const;
-    /// What the connected role may do beyond reading (superuser, writing to a table, creating
-    /// objects), as a sentence; nothing when it can only read.
+    /// What the connected role may do beyond reading (superuser, writing to a table or to
+    /// columns of one, creating objects, schemas or temporary tables), as a sentence; nothing
+    /// when it can only read.
     /// @throws IoError when the database cannot be asked.
     [[nodiscard]] std::optional<std::string> writeAccess() const;
 

@@ -884,6 +884,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RoleCase{"superuser", "postgres", false, false, "is a superuser"},
         RoleCase{"writer", "spotrix_writer", false, false, "can write to public.genome"},
+        RoleCase{"column_writer", "spotrix_column_writer", false, false,
+                 "can write to columns of public.genome"},
+        RoleCase{"temporary_tables", "spotrix_temporary", false, false,
+                 "can create temporary tables in database"},
         RoleCase{"allowed_superuser", "postgres", true, true, "warning"},
         RoleCase{"unknown_role", "spotrix_nobody", false, false, "cannot check the database role"}),
     [](const testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.what); });

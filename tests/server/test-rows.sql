@@ -1,5 +1,5 @@
 -- A few rows for the request handler's tests, on top of src/server/schema.sql, and the roles
--- the host's tests connect as: one that can only read and one that can also write.
+-- the host's tests connect as: one that can only read and some that can also write.
 INSERT INTO genome VALUES
     (1, 'Alpha', 3),
     (2, 'O''Neil coccus', 1),
@@ -34,3 +34,15 @@ GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_reader;
 CREATE ROLE spotrix_writer LOGIN;
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_writer;
 GRANT INSERT ON genome TO spotrix_writer;
+CREATE ROLE spotrix_column_writer LOGIN;
+GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_column_writer;
+GRANT UPDATE (genome_name) ON genome TO spotrix_column_writer;
+-- every role may create temporary tables in a new database unless this is taken back
+DO $$ BEGIN
+    EXECUTE format('REVOKE TEMPORARY ON DATABASE %I FROM PUBLIC', current_database());
+END $$;
+CREATE ROLE spotrix_temporary LOGIN;
+GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_temporary;
+DO $$ BEGIN
+    EXECUTE format('GRANT TEMPORARY ON DATABASE %I TO spotrix_temporary', current_database());
+END $$;

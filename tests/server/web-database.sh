@@ -28,6 +28,7 @@ DO \$\$ BEGIN
         CREATE ROLE spotrix_reader LOGIN;
     END IF;
 END \$\$;
+REVOKE TEMPORARY ON DATABASE $database FROM PUBLIC;
 GRANT CONNECT ON DATABASE $database TO spotrix_reader;
 GRANT USAGE ON SCHEMA public TO spotrix_reader;
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO spotrix_reader;
