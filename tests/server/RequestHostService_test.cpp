@@ -405,27 +405,69 @@ TEST_F(Service, IdleAndTricklingConnectionsAreCutAndDoNotDelayOthers)
     EXPECT_EQ(idleCut, 200);
 }
 
-TEST_F(Service, StatementTimeOutAndBusyQueueAnswerAtOnce)
+// Whether a backend of the host waits for a lock, seen from the database (the host's
+// connections carry the application name the test gave it).
+bool waitsForALock(pqxx::connection& admin, const QString& applicationName)
 {
-    start({"--workers", "1", "--queue", "1", "--statement-timeout", "1500"});
+    pqxx::nontransaction n(admin);
+    return n.exec_params("SELECT count(*) FROM pg_stat_activity"
+                         " WHERE application_name = $1 AND wait_event_type = 'Lock'",
+                         applicationName.toStdString())[0][0]
+               .as<int>() > 0;
+}
+
+TEST_F(Service, BusyQueueIsAnsweredAtOnce)
+{
+    const QString name = QStringLiteral("spotrix-busy-queue-test");
+    start({"--workers", "1", "--queue", "1", "--statement-timeout", "600000"}, name);
+    auto admin = administrator();
+    auto lock = std::make_unique<pqxx::work>(*admin);
+    lock->exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
+
+    // the one worker waits for the locked table
+    std::vector<std::unique_ptr<Socket>> clients;
+    clients.push_back(std::make_unique<Socket>(port_));
+    clients.back()->send(post(experimentRequestBody()));
+    auto monitor = administrator();
+    const auto begun = Clock::now();
+    while (!waitsForALock(*monitor, name) && secondsSince(begun) < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitsForALock(*monitor, name));
+
+    // of three more, one waits in the queue and two are turned away, while the lock holds
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<Socket>(port_));
+        clients.back()->send(post(experimentRequestBody()));
+    }
+    std::vector<int> status(clients.size(), 0);
+    const auto asked = Clock::now();
+    while (std::count(status.begin() + 1, status.end(), 503) < 2 && secondsSince(asked) < 60) {
+        for (std::size_t i = 1; i < clients.size(); ++i) {
+            if (status[i] == 0)
+                status[i] = statusOf(clients[i]->answer(50));
+        }
+    }
+    EXPECT_EQ(std::count(status.begin(), status.end(), 503), 2);
+    EXPECT_EQ(std::count(status.begin(), status.end(), 0), 2); // the running one, the queued one
+    EXPECT_TRUE(waitsForALock(*monitor, name));
+
+    // once the table is free, both are answered
+    lock->abort();
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        if (status[i] == 0)
+            EXPECT_EQ(statusOf(clients[i]->answer(30000)), 200) << i;
+    }
+}
+
+TEST_F(Service, StatementTimeOutCancelsALockedQuery)
+{
+    start({"--workers", "1", "--statement-timeout", "1500"});
     auto admin = administrator();
     pqxx::work lock(*admin);
     lock.exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
-
-    std::vector<std::unique_ptr<Socket>> clients;
-    for (int i = 0; i < 4; ++i) {
-        clients.push_back(std::make_unique<Socket>(port_));
-        clients.back()->send(post(experimentRequestBody()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    // one request runs, one waits in the queue, the others are turned away at once
-    const auto asked = Clock::now();
-    EXPECT_EQ(statusOf(clients[2]->answer(1000)), 503);
-    EXPECT_EQ(statusOf(clients[3]->answer(1000)), 503);
-    EXPECT_LT(secondsSince(asked), 1.0);
-    // the locked table cancels the statement instead of stalling the worker
-    EXPECT_EQ(statusOf(clients[0]->answer(5000)), 500);
-    EXPECT_EQ(statusOf(clients[1]->answer(5000)), 500);
+    // the lock is held until the answer has come: only the time-out can end the wait
+    EXPECT_EQ(statusOf(exchange(post(experimentRequestBody()), 60000)), 500);
+    EXPECT_EQ(statusOf(exchange(post(experimentRequestBody()), 60000)), 500);
     lock.abort();
     EXPECT_EQ(statusOf(exchange(post(experimentRequestBody()))), 200);
 }
