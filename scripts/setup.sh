@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev libqt6opengl6-dev libqt6charts6-dev libqt6svg6-dev libgl-dev
     qt6-image-formats-plugins
     libzip-dev zlib1g-dev libeigen3-dev libxlsxwriter-dev
-    libpqxx-dev libcpp-httplib-dev libdeflate-dev postgresql nginx openssl
+    libpqxx-dev libpq-dev libcpp-httplib-dev libdeflate-dev postgresql nginx openssl
     wrk curl unzip
     libgtest-dev libbenchmark-dev
     fonts-dejavu-core xvfb xauth

@@ -158,6 +158,7 @@ struct Done {
 struct HttpServer::Impl {
     HttpSettings settings;
     HttpHandler handler;
+    HttpQuickHandler quick;
     LogWriter* accessLog = nullptr;
 
     int listener = -1;
@@ -377,6 +378,10 @@ struct HttpServer::Impl {
         c.method = request.method;
         c.path = request.path;
         c.keepAlive = request.keepAlive;
+        if (quick) {
+            if (const std::optional<HttpResponse> r = quick(request))
+                return answer(c, *r, false);
+        }
         {
             std::lock_guard lock(jobsMutex);
             if (static_cast<int>(jobs.size()) < settings.queueCapacity) {
@@ -619,6 +624,11 @@ HttpServer::~HttpServer()
     impl_->jobsReady.notify_all();
     for (std::thread& t : impl_->workers)
         t.join();
+}
+
+void HttpServer::setQuickHandler(HttpQuickHandler quick)
+{
+    impl_->quick = std::move(quick);
 }
 
 bool HttpServer::listen(const std::string& address, int port, std::string& error)

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace spotrix::requesthost {
@@ -41,6 +42,11 @@ struct HttpResponse {
     std::string allow;     ///< the methods the target allows, sent with a 405 answer
 };
 
+/// Called on the event thread for every complete request before it is queued; the answer it
+/// gives, if any, is sent at once (for requests that need no worker, such as a health check,
+/// which then never wait behind busy workers). Must not block or throw.
+using HttpQuickHandler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
+
 /// Called on a worker thread for every complete request; must not throw. A HEAD request is
 /// handled as the handler says, and answered without the body.
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
@@ -58,6 +64,9 @@ public:
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
+
+    /// Sets the handler of requests answered without a worker; before run().
+    void setQuickHandler(HttpQuickHandler quick);
 
     /// Binds and listens (port 0: any free port). A port already in use is an error.
     /// @return false with error set when it fails.

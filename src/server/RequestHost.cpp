@@ -136,6 +136,7 @@ bool parse(int argc, char** argv, Options& o)
     if (!o.poolGiven)
         o.database.poolSize = o.http.workers;
     o.database.acquireTimeoutMs = o.database.statementTimeoutMs;
+    o.database.watchHealth = true;
     o.http.maxBodyBytes = static_cast<std::size_t>(MOXRequest::MaxRequestBytes);
     return !o.bind.empty();
 }
@@ -173,19 +174,25 @@ HttpResponse answer(const MOXRequest& handler, bool withTestPage, const HttpRequ
         }
         return r;
     }
-    if (req.path == "/health") {
-        if (!get)
-            return notAllowed("GET, HEAD", "health");
-        if (handler.database().reachable())
-            return HttpResponse{200, "text/plain; charset=UTF-8", "ok\n", "health"};
-        return HttpResponse{503, "text/plain; charset=UTF-8", "database unavailable\n", "health"};
-    }
     if (withTestPage && req.path == "/TestServlet") {
         if (!getOrPost)
             return notAllowed("GET, HEAD, POST", "-");
         return HttpResponse{200, "text/html; charset=UTF-8", testPage(req.method), "-"};
     }
     return HttpResponse{404, {}, {}, "-"};
+}
+
+// The health page is answered on the event thread from what the database watcher last found,
+// so that it answers at once even while every worker waits for a stuck database.
+std::optional<HttpResponse> quickAnswer(const MOXRequest& handler, const HttpRequest& req)
+{
+    if (req.path != "/health")
+        return std::nullopt;
+    if (req.method != "GET" && req.method != "HEAD")
+        return notAllowed("GET, HEAD", "health");
+    if (handler.database().reachable())
+        return HttpResponse{200, "text/plain; charset=UTF-8", "ok\n", "health"};
+    return HttpResponse{503, "text/plain; charset=UTF-8", "database unavailable\n", "health"};
 }
 
 // Refuses a role that can do more than read, unless the operator allows it.
@@ -287,6 +294,7 @@ int main(int argc, char** argv)
         options.http,
         [&handler, withTestPage](const HttpRequest& r) { return answer(handler, withTestPage, r); },
         accessLog);
+    server.setQuickHandler([&handler](const HttpRequest& r) { return quickAnswer(handler, r); });
     std::string error;
     if (!server.listen(options.bind, options.port, error)) {
         std::cerr << "spotrix-request-host: cannot listen on " << options.bind << " port "

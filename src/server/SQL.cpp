@@ -65,12 +65,18 @@ void setSequence(Protein& p, const pqxx::field& f)
 } // namespace
 
 SQL::SQL(std::string connection, DatabaseSettings settings)
-    : pool_(std::make_shared<ConnectionPool>(std::move(connection), settings))
+    : health_(settings.watchHealth ? std::make_shared<DatabaseHealth>(connection) : nullptr),
+      pool_(std::make_shared<ConnectionPool>(
+          std::move(connection), settings,
+          health_ ? std::function<bool()>([h = health_.get()] { return h->answering(); })
+                  : std::function<bool()>()))
 {
 }
 
 bool SQL::reachable() const
 {
+    if (health_)
+        return health_->answering();
     try {
         return pool_->query("select 1").size() == 1;
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 
 #include "io/operonixxml/XMLTransport.h"
 #include "server/ConnectionPool.h"
+#include "server/DatabaseHealth.h"
 
 #include <QString>
 
@@ -26,7 +27,8 @@ public:
     /// connection: extra libpq connection options, empty for libpq's own settings alone.
     explicit SQL(std::string connection = {}, DatabaseSettings settings = {});
 
-    /// Whether the database answers a trivial query.
+    /// Whether the database answers a trivial query; with watchHealth set, what the watcher
+    /// last found, without waiting.
     [[nodiscard]] bool reachable() const;
     /// What the connected role may do beyond reading (superuser, writing to a table or to
     /// columns of one, creating objects, schemas or temporary tables), as a sentence; nothing
@@ -45,6 +47,7 @@ public:
     [[nodiscard]] XMLProteinTransport getXMLProtein(const QString& protein_acc) const;
 
 private:
+    std::shared_ptr<DatabaseHealth> health_; // before the pool, which asks it
     std::shared_ptr<ConnectionPool> pool_;
 };
 

@@ -7,5 +7,7 @@ target_sources(server PRIVATE
     MOXRequest.cpp MOXRequest.h
     Protein2XML.cpp Protein2XML.h
     ConnectionPool.cpp ConnectionPool.h
+    DatabaseHealth.cpp DatabaseHealth.h
     SQL.cpp SQL.h)
-target_link_libraries(server PUBLIC Threads::Threads)
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+target_link_libraries(server PUBLIC Threads::Threads PRIVATE PkgConfig::LIBPQ)

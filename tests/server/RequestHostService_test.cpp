@@ -5,6 +5,7 @@
 #include "io/operonixxml/XMLRequest.h"
 #include "server/MOXRequest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -470,6 +471,124 @@ TEST_F(Service, StatementTimeOutCancelsALockedQuery)
     EXPECT_EQ(statusOf(exchange(post(experimentRequestBody()), 60000)), 500);
     lock.abort();
     EXPECT_EQ(statusOf(exchange(post(experimentRequestBody()))), 200);
+}
+
+TEST_F(Service, HealthAnswersWhileEveryWorkerWaits)
+{
+    const QString name = QStringLiteral("spotrix-health-test");
+    start({"--workers", "1", "--statement-timeout", "600000"}, name);
+    auto admin = administrator();
+    auto lock = std::make_unique<pqxx::work>(*admin);
+    lock->exec("LOCK TABLE gene IN ACCESS EXCLUSIVE MODE");
+    Socket blocked(port_);
+    blocked.send(post(experimentRequestBody()));
+    auto monitor = administrator();
+    const auto begun = Clock::now();
+    while (!waitsForALock(*monitor, name) && secondsSince(begun) < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(waitsForALock(*monitor, name));
+    // the database answers; the health page says so although no worker is free
+    const std::string health = exchange("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(statusOf(health), 200) << health;
+    EXPECT_TRUE(waitsForALock(*monitor, name));
+    lock->abort();
+    EXPECT_EQ(statusOf(blocked.answer(30000)), 200);
+}
+
+// A database cluster of the test's own, started with the fixture's script, which the test may
+// stop without holding up the tests that run beside it. The host started meanwhile reads it.
+class OwnCluster {
+public:
+    OwnCluster()
+        : dir_(QStringLiteral("/tmp/spotrix-pg-own-%1").arg(QCoreApplication::applicationPid())),
+          host_(qgetenv("PGHOST")), port_(qgetenv("PGPORT"))
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start("sh", {SPOTRIX_POSTGRES_FIXTURE, "start", dir_, "45432", "spotrix_test",
+                       SPOTRIX_SERVER_SCHEMA, SPOTRIX_SERVER_TEST_ROWS});
+        started_ = p.waitForFinished(120000) && p.exitCode() == 0;
+        qputenv("PGHOST", dir_.toUtf8());
+        qputenv("PGPORT", "45432");
+    }
+    ~OwnCluster()
+    {
+        signal(SIGCONT);
+        qputenv("PGHOST", host_);
+        qputenv("PGPORT", port_);
+        QProcess p;
+        p.start("sh", {SPOTRIX_POSTGRES_FIXTURE, "stop", dir_});
+        p.waitForFinished(60000);
+    }
+    OwnCluster(const OwnCluster&) = delete;
+    OwnCluster& operator=(const OwnCluster&) = delete;
+
+    [[nodiscard]] bool started() const { return started_; }
+
+    /// Stops (SIGSTOP) or resumes (SIGCONT) the server and every process it started.
+    int signal(int signal) const
+    {
+        QFile pidFile(dir_ + "/data/postmaster.pid");
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray postmaster = pidFile.readLine().trimmed();
+        int signalled = ::kill(postmaster.toInt(), signal) == 0 ? 1 : 0;
+        for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+            QFile stat("/proc/" + entry + "/stat");
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields[1] == postmaster)
+                signalled += ::kill(entry.toInt(), signal) == 0 ? 1 : 0;
+        }
+        return signalled;
+    }
+
+private:
+    QString dir_;
+    QByteArray host_;
+    QByteArray port_;
+    bool started_ = false;
+};
+
+TEST_F(Service, AStoppedDatabaseGivesQuickAnswersNotHangs)
+{
+    OwnCluster cluster;
+    ASSERT_TRUE(cluster.started());
+    start({"--workers", "4", "--statement-timeout", "2000"});
+    const std::string health = "GET /health HTTP/1.1\r\nHost: x\r\n\r\n";
+    const std::string organisms = post(organismRequestBody());
+    ASSERT_EQ(statusOf(exchange(health)), 200);
+    ASSERT_EQ(statusOf(exchange(organisms)), 200);
+
+    // every process of the database stopped, as by a stuck machine, until the test has seen
+    // the answers: each must come while it is stopped
+    ASSERT_GE(cluster.signal(SIGSTOP), 2);
+    std::vector<std::unique_ptr<Socket>> waiting;
+    for (int i = 0; i < 4; ++i) {
+        waiting.push_back(std::make_unique<Socket>(port_));
+        waiting.back()->send(organisms);
+    }
+    int status = 0;
+    const auto stopped = Clock::now();
+    while (status != 503 && secondsSince(stopped) < 60) {
+        const std::string a = exchange(health, 30000);
+        ASSERT_FALSE(a.empty()) << "the health page gave no answer";
+        status = statusOf(a);
+    }
+    EXPECT_EQ(status, 503);
+    EXPECT_EQ(statusOf(exchange(organisms, 30000)), 500);
+    for (auto& w : waiting)
+        EXPECT_EQ(statusOf(w->answer(30000)), 500);
+
+    // and once it runs again, so does the host
+    cluster.signal(SIGCONT);
+    const auto resumed = Clock::now();
+    while (statusOf(exchange(health)) != 200 && secondsSince(resumed) < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(statusOf(exchange(organisms)), 200);
+    stopHost(host_);
 }
 
 TEST_F(Service, PoolIsBoundedReusedAndReconnects)

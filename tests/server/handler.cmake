@@ -44,6 +44,11 @@ set_tests_properties(ProxiedHost_test PROPERTIES
     ENVIRONMENT "${_serverTestEnvironment}"
     TIMEOUT 120)
 
+# tests that start a database cluster of their own, to stop it or lock it at will
+target_compile_definitions(RequestHostService_test PRIVATE
+    SPOTRIX_POSTGRES_FIXTURE="${CMAKE_CURRENT_SOURCE_DIR}/postgres-fixture.sh"
+    SPOTRIX_SERVER_SCHEMA="${CMAKE_SOURCE_DIR}/src/server/schema.sql"
+    SPOTRIX_SERVER_TEST_ROWS="${CMAKE_CURRENT_SOURCE_DIR}/test-rows.sql")
 foreach(_hostTest RequestHost_test RequestHostService_test ProxiedHost_test)
     add_dependencies(${_hostTest} spotrix-request-host)
     target_compile_definitions(${_hostTest} PRIVATE
