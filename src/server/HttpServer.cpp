@@ -143,9 +143,11 @@ struct Connection {
 };
 
 struct Job {
-    std::uint64_t key;
+    std::uint64_t key = 0;
     HttpRequest request;
     std::shared_ptr<std::atomic<bool>> abandoned;
+    bool classified = false; // whether the heavy test has looked at it
+    bool heavy = false;
 };
 
 struct Done {
@@ -159,6 +161,7 @@ struct HttpServer::Impl {
     HttpSettings settings;
     HttpHandler handler;
     HttpQuickHandler quick;
+    HttpHeavyTest heavyTest;
     LogWriter* accessLog = nullptr;
 
     int listener = -1;
@@ -178,6 +181,8 @@ struct HttpServer::Impl {
     std::mutex jobsMutex;
     std::condition_variable jobsReady;
     std::deque<Job> jobs;
+    std::deque<Job> heavyWaiting; // heavy jobs beyond their share of the workers
+    int heavyBusy = 0;            // workers on heavy jobs; guarded by jobsMutex
     bool workersEnd = false;
     int busy = 0; // guarded by jobsMutex
     std::vector<std::thread> workers;
@@ -384,13 +389,13 @@ struct HttpServer::Impl {
         }
         {
             std::lock_guard lock(jobsMutex);
-            if (static_cast<int>(jobs.size()) < settings.queueCapacity) {
+            if (static_cast<int>(jobs.size() + heavyWaiting.size()) < settings.queueCapacity) {
                 c.state = State::Working;
                 // the next pipelined request waits in the socket; only the client's leaving
                 // is watched for
                 watch(c, EPOLLRDHUP);
                 c.abandoned = std::make_shared<std::atomic<bool>>(false);
-                jobs.push_back(Job{c.key, std::move(request), c.abandoned});
+                jobs.push_back(Job{c.key, std::move(request), c.abandoned, false, false});
                 jobsReady.notify_one();
                 return;
             }
@@ -399,17 +404,31 @@ struct HttpServer::Impl {
         answer(c, HttpResponse{503, {}, {}, "-"}, false);
     }
 
+    // Whether a worker may take a job now: a new one, or a heavy one waiting for its share.
+    [[nodiscard]] bool jobReady() const
+    {
+        return !jobs.empty() || (!heavyWaiting.empty() && heavyBusy < heavyShare());
+    }
+
+    [[nodiscard]] int heavyShare() const
+    {
+        return settings.heavyWorkers > 0 ? settings.heavyWorkers : settings.workers;
+    }
+
     void work()
     {
         for (;;) {
             Job job;
             {
                 std::unique_lock lock(jobsMutex);
-                jobsReady.wait(lock, [this] { return workersEnd || !jobs.empty(); });
-                if (jobs.empty())
+                jobsReady.wait(lock, [this] { return workersEnd || jobReady(); });
+                if (!jobReady())
                     return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                // heavy jobs that waited for their share go first, in their order
+                std::deque<Job>& from =
+                    !heavyWaiting.empty() && heavyBusy < heavyShare() ? heavyWaiting : jobs;
+                job = std::move(from.front());
+                from.pop_front();
                 ++busy;
             }
             if (*job.abandoned) {
@@ -417,6 +436,26 @@ struct HttpServer::Impl {
                 std::lock_guard lock(jobsMutex);
                 --busy;
                 continue;
+            }
+            if (!job.classified) {
+                job.classified = true;
+                try {
+                    job.heavy = heavyTest && heavyTest(job.request);
+                } catch (...) {
+                    job.heavy = false;
+                }
+            }
+            if (job.heavy) {
+                // Heavy jobs hold only their share of the workers: one beyond it waits
+                // without a worker, so that the others stay free for cheap requests.
+                std::lock_guard lock(jobsMutex);
+                --busy;
+                if (heavyBusy >= heavyShare()) {
+                    heavyWaiting.push_back(std::move(job));
+                    continue;
+                }
+                ++heavyBusy;
+                ++busy;
             }
             HttpResponse response;
             try {
@@ -431,6 +470,11 @@ struct HttpServer::Impl {
             {
                 std::lock_guard lock(jobsMutex);
                 --busy;
+                if (job.heavy) {
+                    --heavyBusy;
+                    if (!heavyWaiting.empty())
+                        jobsReady.notify_one();
+                }
             }
             signalWake();
         }
@@ -603,7 +647,7 @@ struct HttpServer::Impl {
     bool workersIdle()
     {
         std::lock_guard lock(jobsMutex);
-        return jobs.empty() && busy == 0;
+        return jobs.empty() && heavyWaiting.empty() && busy == 0;
     }
 };
 
@@ -629,6 +673,11 @@ HttpServer::~HttpServer()
 void HttpServer::setQuickHandler(HttpQuickHandler quick)
 {
     impl_->quick = std::move(quick);
+}
+
+void HttpServer::setHeavyTest(HttpHeavyTest heavy)
+{
+    impl_->heavyTest = std::move(heavy);
 }
 
 bool HttpServer::listen(const std::string& address, int port, std::string& error)

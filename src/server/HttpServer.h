@@ -16,6 +16,9 @@ namespace spotrix::requesthost {
 struct HttpSettings {
     int workers = 8;         ///< threads that run the handler
     int queueCapacity = 256; ///< complete requests waiting for a worker; beyond: 503
+    /// Workers that heavy requests may hold at once (0: all); the others stay free for the
+    /// rest, and a heavy request beyond the share waits in the queue without a worker.
+    int heavyWorkers = 0;
     /// Open connections; at the cap the longest-idle keep-alive connection is closed to make
     /// room, and without one the new connection gets 503 and is closed.
     int maxConnections = 1024;
@@ -47,6 +50,10 @@ struct HttpResponse {
 /// which then never wait behind busy workers). Must not block or throw.
 using HttpQuickHandler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
+/// Called on a worker thread once for every complete request: whether it is a heavy one (see
+/// HttpSettings::heavyWorkers).
+using HttpHeavyTest = std::function<bool(const HttpRequest&)>;
+
 /// Called on a worker thread for every complete request; must not throw. A HEAD request is
 /// handled as the handler says, and answered without the body.
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
@@ -67,6 +74,8 @@ public:
 
     /// Sets the handler of requests answered without a worker; before run().
     void setQuickHandler(HttpQuickHandler quick);
+    /// Sets the test that tells heavy requests; before run().
+    void setHeavyTest(HttpHeavyTest heavy);
 
     /// Binds and listens (port 0: any free port). A port already in use is an error.
     /// @return false with error set when it fails.

@@ -29,6 +29,7 @@ using spotrix::setConsoleSink;
 using spotrix::operonixxml::DatabaseSettings;
 using spotrix::operonixxml::Exchange;
 using spotrix::operonixxml::MOXRequest;
+using spotrix::operonixxml::XMLRequest;
 using spotrix::requesthost::HttpRequest;
 using spotrix::requesthost::HttpResponse;
 using spotrix::requesthost::HttpServer;
@@ -43,6 +44,8 @@ constexpr const char* Usage =
     "--test-page\talso serve the fixed test page /TestServlet\n"
     "--workers n\tthreads answering requests [default: the processor threads, at least 4]\n"
     "--queue n\trequests waiting for a worker before 503 is answered [default 256]\n"
+    "--proteome-workers n\tworkers that whole-proteome requests may hold at once "
+    "[default: half the workers]\n"
     "--max-connections n\topen connections at most; at the cap the longest-idle one is "
     "closed [default 1024]\n"
     "--max-client-connections n\topen connections from one client address [default 256; "
@@ -82,6 +85,7 @@ bool parseNumber(const std::string& text, int low, int high, int& value)
 
 bool parse(int argc, char** argv, Options& o)
 {
+    bool proteomeWorkersGiven = false;
     o.http.workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 4, 64);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -112,6 +116,8 @@ bool parse(int argc, char** argv, Options& o)
             ok = parseNumber(v, 1, 1000000, o.http.queueCapacity);
         else if (a == "--max-connections")
             ok = parseNumber(v, 1, 1000000, o.http.maxConnections);
+        else if (a == "--proteome-workers")
+            ok = proteomeWorkersGiven = parseNumber(v, 1, 1024, o.http.heavyWorkers);
         else if (a == "--max-client-connections")
             ok = parseNumber(v, 1, 1000000, o.http.maxClientConnections);
         else if (a == "--header-timeout")
@@ -135,6 +141,8 @@ bool parse(int argc, char** argv, Options& o)
     }
     if (!o.poolGiven)
         o.database.poolSize = o.http.workers;
+    if (!proteomeWorkersGiven)
+        o.http.heavyWorkers = std::max(1, o.http.workers / 2);
     o.database.acquireTimeoutMs = o.database.statementTimeoutMs;
     o.database.watchHealth = true;
     o.http.maxBodyBytes = static_cast<std::size_t>(MOXRequest::MaxRequestBytes);
@@ -193,6 +201,20 @@ std::optional<HttpResponse> quickAnswer(const MOXRequest& handler, const HttpReq
     if (handler.database().reachable())
         return HttpResponse{200, "text/plain; charset=UTF-8", "ok\n", "health"};
     return HttpResponse{503, "text/plain; charset=UTF-8", "database unavailable\n", "health"};
+}
+
+// A whole proteome is the one answer that takes the database and the host long (tens of
+// milliseconds, megabytes); the others take well under one.
+bool isWholeProteome(const HttpRequest& req)
+{
+    if (req.path != "/MOXRequest.jsp")
+        return false;
+    try {
+        const QByteArray body(req.body.data(), static_cast<qsizetype>(req.body.size()));
+        return MOXRequest::decodeRequest(body).getJob() == XMLRequest::getProteinList;
+    } catch (const std::exception&) {
+        return false; // refused by the handler, quickly
+    }
 }
 
 // Refuses a role that can do more than read, unless the operator allows it.
@@ -295,6 +317,7 @@ int main(int argc, char** argv)
         [&handler, withTestPage](const HttpRequest& r) { return answer(handler, withTestPage, r); },
         accessLog);
     server.setQuickHandler([&handler](const HttpRequest& r) { return quickAnswer(handler, r); });
+    server.setHeavyTest(isWholeProteome);
     std::string error;
     if (!server.listen(options.bind, options.port, error)) {
         std::cerr << "spotrix-request-host: cannot listen on " << options.bind << " port "

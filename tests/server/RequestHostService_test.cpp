@@ -591,6 +591,52 @@ TEST_F(Service, AStoppedDatabaseGivesQuickAnswersNotHangs)
     stopHost(host_);
 }
 
+// How many backends of the host wait for a lock.
+int lockWaits(pqxx::connection& admin, const QString& applicationName)
+{
+    pqxx::nontransaction n(admin);
+    return n
+        .exec_params("SELECT count(*) FROM pg_stat_activity"
+                     " WHERE application_name = $1 AND wait_event_type = 'Lock'",
+                     applicationName.toStdString())[0][0]
+        .as<int>();
+}
+
+TEST_F(Service, WholeProteomesLeaveWorkersForCheapRequests)
+{
+    // a cluster of its own: the test holds the sequences' table locked
+    OwnCluster cluster;
+    ASSERT_TRUE(cluster.started());
+    const QString name = QStringLiteral("spotrix-heavy-test");
+    // four workers: whole proteomes may hold two of them
+    start({"--workers", "4", "--statement-timeout", "600000"}, name);
+    auto admin = administrator();
+    auto lock = std::make_unique<pqxx::work>(*admin);
+    lock->exec("LOCK TABLE polypeptide IN ACCESS EXCLUSIVE MODE");
+
+    XMLRequest r;
+    r.setJob(XMLRequest::getProteinList);
+    r.setGenome_name("Alpha");
+    const QByteArray gz = gzipCompress(writeRequest(r));
+    const std::string proteome = post(std::string(gz.constData(), std::size_t(gz.size())));
+    std::vector<std::unique_ptr<Socket>> heavy;
+    for (int i = 0; i < 8; ++i) {
+        heavy.push_back(std::make_unique<Socket>(port_));
+        heavy.back()->send(proteome);
+    }
+    auto monitor = administrator();
+    const auto begun = Clock::now();
+    while (lockWaits(*monitor, name) < 2 && secondsSince(begun) < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // two workers wait for the proteomes; the organism list still gets through
+    EXPECT_EQ(statusOf(exchange(post(organismRequestBody()), 30000)), 200);
+    EXPECT_EQ(lockWaits(*monitor, name), 2);
+    lock->abort();
+    for (auto& h : heavy)
+        EXPECT_EQ(statusOf(h->answer(30000)), 200);
+    stopHost(host_);
+}
+
 TEST_F(Service, PoolIsBoundedReusedAndReconnects)
 {
     const QString name = QStringLiteral("spotrix-pool-test");
