@@ -20,6 +20,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace spotrix::requesthost {
@@ -134,8 +135,9 @@ struct Connection {
 
     std::shared_ptr<std::atomic<bool>> abandoned; // of the request a worker has or will have
 
-    std::string out;
-    std::size_t written = 0;
+    std::string head; // of the answer being written
+    HttpBody body;
+    std::size_t written = 0; // of head and body
     bool closeAfterWrite = false;
     int status = 0;
     std::string job;
@@ -175,7 +177,9 @@ struct HttpServer::Impl {
     Clock::time_point stopDeadline;
 
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections;
-    std::unordered_map<std::string, int> perClient; // open connections by client address
+    std::unordered_map<std::string, int> perClient;  // open connections by client address
+    std::unordered_map<const char*, int> heldBodies; // answers still sending each body
+    std::size_t heldBytes = 0;
     std::uint64_t nextKey = 2;
 
     std::mutex jobsMutex;
@@ -220,6 +224,7 @@ struct HttpServer::Impl {
 
     void closeConnection(Connection& c)
     {
+        releaseBody(c);
         epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
         ::close(c.fd);
         const auto client = perClient.find(c.peer);
@@ -260,28 +265,61 @@ struct HttpServer::Impl {
                         logField(c.path) + line);
     }
 
+    // Whether the body may be held for the connection: a body another answer holds already
+    // costs nothing more.
+    bool holdBody(const HttpBody& body)
+    {
+        if (body.empty())
+            return true;
+        const auto held = heldBodies.find(body.bytes().data());
+        if (held != heldBodies.end()) {
+            ++held->second;
+            return true;
+        }
+        if (heldBytes + body.size() > settings.outputBudgetBytes)
+            return false;
+        heldBodies.emplace(body.bytes().data(), 1);
+        heldBytes += body.size();
+        return true;
+    }
+
+    void releaseBody(Connection& c)
+    {
+        if (!c.body.empty()) {
+            const auto held = heldBodies.find(c.body.bytes().data());
+            if (held != heldBodies.end() && --held->second == 0) {
+                heldBytes -= c.body.size();
+                heldBodies.erase(held);
+            }
+        }
+        c.body = HttpBody();
+        c.head.clear();
+        c.head.shrink_to_fit();
+        c.written = 0;
+    }
+
     // Sends the answer in one write where the socket takes it; the rest waits for EPOLLOUT.
-    void answer(Connection& c, const HttpResponse& r, bool close)
+    void answer(Connection& c, const HttpResponse& given, bool close)
     {
         if (stopping)
             close = true;
+        const bool head = c.method == "HEAD";
+        const HttpResponse busy{503, {}, {}, given.job};
+        const HttpResponse& r = head || holdBody(given.body) ? given : busy;
         c.status = r.status;
         c.job = r.job;
         c.bodyBytes = r.body.size();
         c.closeAfterWrite = close || !c.keepAlive;
-        c.out.clear();
-        c.out.reserve(r.body.size() + 160);
-        c.out += "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
+        c.head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
         if (!r.contentType.empty())
-            c.out += "Content-Type: " + r.contentType + "\r\n";
+            c.head += "Content-Type: " + r.contentType + "\r\n";
         if (!r.allow.empty())
-            c.out += "Allow: " + r.allow + "\r\n";
-        c.out += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+            c.head += "Allow: " + r.allow + "\r\n";
+        c.head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
         if (c.closeAfterWrite)
-            c.out += "Connection: close\r\n";
-        c.out += "\r\n";
-        if (c.method != "HEAD")
-            c.out += r.body;
+            c.head += "Connection: close\r\n";
+        c.head += "\r\n";
+        c.body = head ? HttpBody() : r.body;
         c.written = 0;
         c.state = State::Writing;
         c.deadline = Clock::now() + settings.writeTimeout;
@@ -293,9 +331,20 @@ struct HttpServer::Impl {
 
     void flush(Connection& c)
     {
-        while (c.written < c.out.size()) {
-            const ssize_t n =
-                ::send(c.fd, c.out.data() + c.written, c.out.size() - c.written, MSG_NOSIGNAL);
+        const std::size_t total = c.head.size() + c.body.size();
+        while (c.written < total) {
+            iovec parts[2];
+            int count = 0;
+            if (c.written < c.head.size())
+                parts[count++] = iovec{c.head.data() + c.written, c.head.size() - c.written};
+            const std::size_t bodyDone = c.written > c.head.size() ? c.written - c.head.size() : 0;
+            if (bodyDone < c.body.size())
+                parts[count++] = iovec{const_cast<char*>(c.body.bytes().data()) + bodyDone,
+                                       c.body.size() - bodyDone};
+            msghdr message{};
+            message.msg_iov = parts;
+            message.msg_iovlen = static_cast<std::size_t>(count);
+            const ssize_t n = ::sendmsg(c.fd, &message, MSG_NOSIGNAL);
             if (n > 0) {
                 c.written += static_cast<std::size_t>(n);
                 continue;
@@ -321,14 +370,12 @@ struct HttpServer::Impl {
             ::shutdown(c.fd, SHUT_WR);
             c.state = State::Draining;
             c.parser = HttpRequestParser(parserLimits());
-            c.out.clear();
-            c.out.shrink_to_fit();
+            releaseBody(c);
             c.deadline = Clock::now() + DrainTime;
             watch(c, EPOLLIN | EPOLLRDHUP);
             return;
         }
-        c.out.clear();
-        c.out.shrink_to_fit();
+        releaseBody(c);
         c.served = true;
         startRequest(c);
         watch(c, EPOLLIN);

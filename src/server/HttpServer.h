@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace spotrix::requesthost {
 
@@ -23,6 +24,9 @@ struct HttpSettings {
     /// room, and without one the new connection gets 503 and is closed.
     int maxConnections = 1024;
     int maxClientConnections = 256; ///< open connections from one client address; beyond: 503
+    /// Answer bytes held for clients that have not taken them yet, a body shared by several
+    /// answers counted once; an answer that would pass it is replaced by 503.
+    std::size_t outputBudgetBytes = std::size_t(256) * 1024 * 1024;
     std::size_t maxHeaderBytes = 16 * 1024; ///< request line and header lines together
     int maxHeaderCount = 64;
     std::size_t maxBodyBytes = 64 * 1024;
@@ -37,10 +41,36 @@ struct HttpSettings {
     std::chrono::milliseconds shutdownTimeout{20000};
 };
 
+/// The bytes of an answer body. Answers to equal requests may share one: its owner keeps the
+/// bytes alive and unchanged while any answer still sends them, and the server counts them
+/// once against its output budget however many answers send them.
+class HttpBody {
+public:
+    HttpBody() = default;
+    HttpBody(std::string text) // NOLINT: a literal body is a body
+    {
+        auto owned = std::make_shared<const std::string>(std::move(text));
+        bytes_ = *owned;
+        owner_ = std::move(owned);
+    }
+    HttpBody(const char* text) : HttpBody(std::string(text)) {} // NOLINT
+    HttpBody(std::shared_ptr<const void> owner, std::string_view bytes)
+        : owner_(std::move(owner)), bytes_(bytes)
+    {
+    }
+    [[nodiscard]] std::string_view bytes() const { return bytes_; }
+    [[nodiscard]] std::size_t size() const { return bytes_.size(); }
+    [[nodiscard]] bool empty() const { return bytes_.empty(); }
+
+private:
+    std::shared_ptr<const void> owner_;
+    std::string_view bytes_;
+};
+
 struct HttpResponse {
     int status = 200;
     std::string contentType; ///< no Content-Type header when empty
-    std::string body;
+    HttpBody body;
     std::string job = "-"; ///< what the access log names as the request's job
     std::string allow;     ///< the methods the target allows, sent with a 405 answer
 };

@@ -30,6 +30,7 @@ using spotrix::operonixxml::DatabaseSettings;
 using spotrix::operonixxml::Exchange;
 using spotrix::operonixxml::MOXRequest;
 using spotrix::operonixxml::XMLRequest;
+using spotrix::requesthost::HttpBody;
 using spotrix::requesthost::HttpRequest;
 using spotrix::requesthost::HttpResponse;
 using spotrix::requesthost::HttpServer;
@@ -50,6 +51,8 @@ constexpr const char* Usage =
     "closed [default 1024]\n"
     "--max-client-connections n\topen connections from one client address [default 256; "
     "behind a proxy, the proxy is one client]\n"
+    "--output-budget MB\tanswer bytes held for clients that have not read them; beyond: 503 "
+    "[default 256]\n"
     "--header-timeout s\tseconds for a request's headers, also the keep-alive idle time "
     "[default 10]\n"
     "--body-timeout s\tseconds for a request's body [default 10]\n"
@@ -105,6 +108,10 @@ bool parse(int argc, char** argv, Options& o)
             to = std::chrono::seconds(n);
             return true;
         };
+        const auto megabytes = [&n](std::size_t& to) {
+            to = static_cast<std::size_t>(n) * 1024 * 1024;
+            return true;
+        };
         bool ok = true;
         if (a == "--bind")
             o.bind = v;
@@ -118,6 +125,8 @@ bool parse(int argc, char** argv, Options& o)
             ok = parseNumber(v, 1, 1000000, o.http.maxConnections);
         else if (a == "--proteome-workers")
             ok = proteomeWorkersGiven = parseNumber(v, 1, 1024, o.http.heavyWorkers);
+        else if (a == "--output-budget")
+            ok = parseNumber(v, 1, 1000000, n) && megabytes(o.http.outputBudgetBytes);
         else if (a == "--max-client-connections")
             ok = parseNumber(v, 1, 1000000, o.http.maxClientConnections);
         else if (a == "--header-timeout")
@@ -178,7 +187,12 @@ HttpResponse answer(const MOXRequest& handler, bool withTestPage, const HttpRequ
             // The answer is gzip that the client inflates itself: it is not labelled as a
             // content encoding.
             r.contentType = "application/octet-stream";
-            r.body.assign(e.body.constData(), static_cast<std::size_t>(e.body.size()));
+            // a copy of the answer shares its bytes: equal answers, which the compressor
+            // gives out as one buffer, go to all their clients from that one buffer
+            auto bytes = std::make_shared<const QByteArray>(e.body);
+            const std::string_view view(bytes->constData(),
+                                        static_cast<std::size_t>(bytes->size()));
+            r.body = HttpBody(std::move(bytes), view);
         }
         return r;
     }

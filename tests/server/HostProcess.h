@@ -178,6 +178,18 @@ public:
         }
     }
 
+    /// The first line of what arrives (an answer's status line) without reading further, or
+    /// an empty text when none came within timeoutMs.
+    std::string firstLine(int timeoutMs = 10000)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (in_.find("\r\n") == std::string::npos && !closed_ &&
+               secondsSince(start) * 1000 < timeoutMs)
+            receive(50);
+        const auto end = in_.find("\r\n");
+        return end == std::string::npos ? std::string() : in_.substr(0, end);
+    }
+
     /// Whether the host closed the connection within timeoutMs (answers read meanwhile kept).
     bool closedWithin(int timeoutMs)
     {

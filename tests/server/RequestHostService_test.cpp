@@ -637,6 +637,80 @@ TEST_F(Service, WholeProteomesLeaveWorkersForCheapRequests)
     stopHost(host_);
 }
 
+// Adds organisms "Large 1" to "Large n" of 20,000 proteins with 512 residues each: a
+// whole-proteome answer of about 6 MB of gzip, more than any socket buffer takes.
+void addLargeOrganisms(int count)
+{
+    auto admin = administrator();
+    pqxx::work w(*admin);
+    const std::string proteins = "FROM generate_series(1, 20000) i";
+    for (int g = 1; g <= count; ++g) {
+        const std::string base = std::to_string(1000000 * g);
+        const std::string genome = std::to_string(100 + g);
+        w.exec("INSERT INTO genome VALUES (" + genome + ", 'Large " + std::to_string(g) +
+               "', 20000)");
+        w.exec("INSERT INTO protein SELECT " + base + " + i, " + genome +
+               ", 'L' || i, 'lrg' || i, 'large protein ' || i " + proteins);
+        w.exec("INSERT INTO protein_state SELECT " + base + " + i, " + base + " + i " + proteins);
+        // residues from digests of the row's number: no two rows alike, little to compress
+        w.exec("INSERT INTO polypeptide SELECT " + base +
+               " + i, (SELECT string_agg(translate(md5((" + base +
+               " + i)::text || '/' || k), '0123456789abcdef', 'ACDEFGHIKLMNPQRS'), '')"
+               " FROM generate_series(1, 16) k) " +
+               proteins);
+        w.exec("INSERT INTO polypeptide2protein_state SELECT " + base + " + i, " + base + " + i " +
+               proteins);
+    }
+    w.commit();
+}
+
+std::string proteomeRequest(const QString& organism)
+{
+    XMLRequest r;
+    r.setJob(XMLRequest::getProteinList);
+    r.setGenome_name(organism);
+    const QByteArray gz = gzipCompress(writeRequest(r));
+    return post(std::string(gz.constData(), std::size_t(gz.size())));
+}
+
+TEST_F(Service, SlowReadersOfLargeAnswersShareThemWithinTheBudget)
+{
+    OwnCluster cluster;
+    ASSERT_TRUE(cluster.started());
+    addLargeOrganisms(2);
+    start({"--output-budget", "10", "--header-timeout", "120"});
+    // once read whole, to know the answer
+    const std::string whole = exchange(proteomeRequest("Large 1"), 60000);
+    ASSERT_EQ(statusOf(whole), 200);
+    ASSERT_GT(bodyOf(whole).size(), 5u * 1024 * 1024);
+
+    // clients that ask for it and read nothing
+    const char* const from[] = {"127.0.3.1", "127.0.3.2", "127.0.3.3", "127.0.3.4"};
+    std::vector<std::unique_ptr<Socket>> slow;
+    for (int i = 0; i < 50; ++i) {
+        slow.push_back(std::make_unique<Socket>(port_, from[i % 4], 4096));
+        ASSERT_TRUE(slow.back()->connected());
+        slow.back()->send(proteomeRequest("Large 1"));
+    }
+    int started = 0;
+    for (auto& s : slow)
+        started += s->firstLine(60000) == "HTTP/1.1 200 OK" ? 1 : 0;
+    // one buffer for all of them, within the budget of 10 MB: a copy each would be 300 MB
+    EXPECT_EQ(started, 50);
+    // another large answer would pass the budget while they hold the first
+    Socket other(port_, "127.0.3.5", 4096);
+    other.send(proteomeRequest("Large 2"));
+    EXPECT_EQ(other.firstLine(60000), "HTTP/1.1 503 Service Unavailable");
+    // and once they are gone, it is answered
+    slow.clear();
+    const auto begun = Clock::now();
+    std::string later;
+    while (statusOf(later) != 200 && secondsSince(begun) < 60)
+        later = exchange(proteomeRequest("Large 2"), 60000);
+    EXPECT_EQ(statusOf(later), 200);
+    stopHost(host_);
+}
+
 TEST_F(Service, PoolIsBoundedReusedAndReconnects)
 {
     const QString name = QStringLiteral("spotrix-pool-test");
