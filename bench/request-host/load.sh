@@ -4,7 +4,10 @@
 # wrk's figures, the time slow connections take to be cut, and the host's peak memory.
 #   bench/request-host/load.sh [build-dir]
 # Environment: HOST (the host executable), HOST_ARGS (extra host settings), DURATION (per wrk
-# run, default 30s), CONNECTIONS (default 128), PROTEOMES (folder of the FASTA files).
+# run, default 30s), CONNECTIONS (default 128), PROTEOMES (folder of the FASTA files),
+# HOSTILE (clients of each hostile kind, default 200), HOSTILE_ONLY (set: only those runs).
+# The hostile kinds connect from loopback addresses of their own (127.0.0.2 to .4), so that the
+# host's limit per client address holds each of them and not the ordinary client on 127.0.0.1.
 set -euo pipefail
 
 src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -20,7 +23,11 @@ chmod 755 "$work"
 pg="$work/pg"
 port=45499
 host_pid=
+drain_pid=
+hostile=()
 cleanup() {
+    for g in "${hostile[@]}"; do kill -- "-$g" 2>/dev/null || true; done
+    [ -n "$drain_pid" ] && kill "$drain_pid" 2>/dev/null || true
     [ -n "$host_pid" ] && kill "$host_pid" 2>/dev/null && wait "$host_pid" 2>/dev/null || true
     sh "$src/tests/server/postgres-fixture.sh" stop "$pg" || true
     rm -rf "$work"
@@ -55,8 +62,14 @@ done
 
 echo "== host: $host_bin ${HOST_ARGS:-}"
 echo "   open files: soft limit $(ulimit -Sn), hard limit $(ulimit -Hn)"
+# the host's standard error goes to a pipe that is read until the hostile clients come, and
+# then not read at all for as long as they stay
+mkfifo "$work/stderr"
+exec 4<>"$work/stderr" # holds the pipe open without reading it
+drain_log() { cat <"$work/stderr" >>"$work/host.err" & drain_pid=$!; }
+drain_log
 PGUSER=spotrix_bench_reader "$host_bin" --port 0 ${HOST_ARGS:-} >"$work/host.out" \
-    2>"$work/host.err" &
+    2>"$work/stderr" &
 host_pid=$!
 for _ in $(seq 100); do
     grep -q "^listening" "$work/host.out" 2>/dev/null && break
@@ -83,11 +96,13 @@ run_wrk() { # name list connections
     echo "   host peak resident: $(peak), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
+if [ -z "${HOSTILE_ONLY:-}" ]; then
 echo "== load"
 run_wrk "organism list" "$work/organisms.list" 1
 run_wrk "organism list" "$work/organisms.list" "$connections"
 run_wrk "one protein by accession" "$work/proteins.list" "$connections"
 run_wrk "whole E. coli proteome" "$work/ecoli.list" "$connections"
+sleep 5 # requests wrk left behind are still answered
 
 echo "== 100 idle and 100 trickling connections"
 slow() { # mode
@@ -120,7 +135,7 @@ for n in $(seq 20); do
     sleep 0.2
 done
 echo "   slowest of 20 well-behaved requests meanwhile: $worst ms"
-wait $(jobs -p | grep -v "^$host_pid$") 2>/dev/null || true
+wait $(jobs -p | grep -v -e "^$host_pid$" -e "^${drain_pid:-none}$") 2>/dev/null || true
 for mode in idle trickle; do
     awk -v m=$mode '$1 == m { n++; if ($2 > max) max = $2; if (min == "" || $2 < min) min = $2 }
         END { printf "   %s connections cut: %d, after %d to %d ms\n", m, n, min, max }' \
@@ -135,7 +150,7 @@ for n in $(seq 14); do
     curl -s -o /dev/null -w '%{http_code}\n' --data-binary @"$work/bomb.gz" \
         -H 'Content-Encoding: gzip' -H 'Content-Type: application/octet-stream' "$url" &
 done >"$work/bombs.txt"
-wait $(jobs -p | grep -v "^$host_pid$") 2>/dev/null || true
+wait $(jobs -p | grep -v -e "^$host_pid$" -e "^${drain_pid:-none}$") 2>/dev/null || true
 curl -s -o /dev/null -w '%{http_code}\n' --data-binary @"$work/bomb.gz" \
     -H 'Transfer-Encoding: chunked' -H 'Content-Type: application/octet-stream' "$url" \
     >>"$work/bombs.txt"
@@ -146,3 +161,38 @@ curl -s -o /dev/null -w '%{http_code}\n' -H 'Content-Length: 99999999999' -X POS
     --max-time 20 "$url" >>"$work/bombs.txt" || echo timeout >>"$work/bombs.txt"
 echo "   answers: $(sort "$work/bombs.txt" | uniq -c | tr '\n' ' ')"
 echo "   host peak resident: $(peak)"
+
+fi # HOSTILE_ONLY
+
+hostile_count=${HOSTILE:-200}
+echo "== $hostile_count hostile clients of each kind, and an ordinary client"
+# each kind runs in a process group of its own, so that it can be ended whole
+kind() { # address, then the command each client repeats
+    setsid bash -c 'from=$1; shift; for n in $(seq '"$hostile_count"'); do
+        (while :; do "$@" --interface "$from" >/dev/null 2>&1 || sleep 1; done) & done; wait' \
+        kind "$@" &
+    hostile+=("$!")
+}
+kill "$drain_pid" 2>/dev/null || true # the log is read no more: the undrained log
+drain_pid=
+health=()
+for i in $(seq 60); do health+=("http://127.0.0.1:$hport/health"); done
+# slot holders: one keep-alive connection each, a cheap request every 8 s
+kind 127.0.0.2 curl -s -o /dev/null --rate 8/m "${health[@]}"
+# slow readers of the whole E. coli proteome (2 kB/s; the host's write deadline cuts them)
+kind 127.0.0.3 curl -s -o /dev/null --limit-rate 2k --max-time 60 --data-binary @"$work/ecoli.gz" \
+    -H 'Content-Type: application/octet-stream' "$url"
+# a flood of whole-proteome requests
+kind 127.0.0.4 curl -s -o /dev/null --data-binary @"$work/ecoli.gz" \
+    -H 'Content-Type: application/octet-stream' "$url"
+sleep 10
+echo "   host resident with them: $(sed -n 's/^VmRSS:[[:space:]]*//p' "/proc/$host_pid/status")"
+run_wrk "organism list among them" "$work/organisms.list" 1
+echo "   host resident with them: $(sed -n 's/^VmRSS:[[:space:]]*//p' "/proc/$host_pid/status")"
+for g in "${hostile[@]}"; do kill -- "-$g" 2>/dev/null || true; done
+hostile=()
+drain_log
+sleep 15 # the slow readers' connections end at the host's write deadline
+duration=10s run_wrk "organism list after they left" "$work/organisms.list" 1
+echo "   host resident afterwards: $(sed -n 's/^VmRSS:[[:space:]]*//p' "/proc/$host_pid/status")"
+grep -h "log lines dropped" "$work/host.err" | tail -n 1 | sed 's/^/   /' || true

@@ -34,6 +34,8 @@ foreach(_serverTest MOXRequest_test RequestHost_test RequestHostService_test SQL
         ENVIRONMENT "${_serverTestEnvironment}"
         TIMEOUT 120)
 endforeach()
+# the service tests start hosts and databases of their own, one test after the other
+set_tests_properties(RequestHostService_test PROPERTIES TIMEOUT 900)
 # the desktop client through nginx as a TLS reverse proxy
 add_executable(ProxiedHost_test ProxiedHost_test.cpp)
 target_link_libraries(ProxiedHost_test PRIVATE server io test_support GTest::gtest Qt6::Network
