@@ -45,6 +45,65 @@ int freePort()
     return ntohs(a.sin_port);
 }
 
+// Starts nginx as a proxy in dir, listening on the loopback port (with TLS from dir's
+// cert.pem and key.pem when tls is set) and passing requests on to the hosts' ports.
+testing::AssertionResult startNginx(QProcess& nginx, const QString& dir, const QList<int>& hosts,
+                                    int port, bool tls)
+{
+    QString servers;
+    for (const int host : hosts)
+        servers += QStringLiteral("server 127.0.0.1:%1; ").arg(host);
+    const QString listen = tls ? QStringLiteral("127.0.0.1:%1 ssl;\n"
+                                                "        ssl_certificate %2/cert.pem;\n"
+                                                "        ssl_certificate_key %2/key.pem;")
+                                     .arg(port)
+                                     .arg(dir)
+                               : QStringLiteral("127.0.0.1:%1;").arg(port);
+    QFile conf(dir + "/nginx.conf");
+    if (!conf.open(QIODevice::WriteOnly))
+        return testing::AssertionFailure() << "cannot write the nginx configuration";
+    conf.write(QStringLiteral(R"(daemon off;
+worker_processes 1;
+pid %1/nginx.pid;
+error_log %1/error.log;
+events { worker_connections 256; }
+http {
+    access_log %1/access.log;
+    client_body_temp_path %1/body;
+    proxy_temp_path %1/proxy;
+    fastcgi_temp_path %1/fastcgi;
+    uwsgi_temp_path %1/uwsgi;
+    scgi_temp_path %1/scgi;
+    upstream spotrix { %2keepalive 16; }
+    server {
+        listen %3
+        client_max_body_size 64k;
+        location / {
+            proxy_pass http://spotrix;
+            proxy_http_version 1.1;
+            proxy_set_header Connection "";
+        }
+    }
+}
+)")
+                   .arg(dir, servers, listen)
+                   .toUtf8());
+    conf.close();
+    nginx.setProcessChannelMode(QProcess::ForwardedChannels);
+    nginx.start(Nginx, {"-p", dir, "-e", dir + "/error.log", "-c", conf.fileName()});
+    if (!nginx.waitForStarted(10000))
+        return testing::AssertionFailure() << "nginx did not start";
+    for (int i = 0; i < 200; ++i) {
+        if (Socket(port).connected())
+            return testing::AssertionSuccess();
+        QTest::qWait(50);
+    }
+    QFile log(dir + "/error.log");
+    return testing::AssertionFailure()
+           << "nginx did not listen: "
+           << (log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string());
+}
+
 class RecordingAcceptor : public XMLImportAcceptor {
 public:
     void setWaiting(bool) override {}
@@ -110,50 +169,7 @@ protected:
         int hostPort = 0;
         ASSERT_TRUE(startHost(host_, {}, hostPort));
         tlsPort_ = freePort();
-        const QString d = dir_.path();
-        QFile conf(dir_.filePath("nginx.conf"));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral(R"(daemon off;
-worker_processes 1;
-pid %1/nginx.pid;
-error_log %1/error.log;
-events { worker_connections 64; }
-http {
-    access_log %1/access.log;
-    client_body_temp_path %1/body;
-    proxy_temp_path %1/proxy;
-    fastcgi_temp_path %1/fastcgi;
-    uwsgi_temp_path %1/uwsgi;
-    scgi_temp_path %1/scgi;
-    upstream spotrix { server 127.0.0.1:%2; keepalive 8; }
-    server {
-        listen 127.0.0.1:%3 ssl;
-        ssl_certificate %1/cert.pem;
-        ssl_certificate_key %1/key.pem;
-        client_max_body_size 64k;
-        location / {
-            proxy_pass http://spotrix;
-            proxy_http_version 1.1;
-            proxy_set_header Connection "";
-        }
-    }
-}
-)")
-                       .arg(d)
-                       .arg(hostPort)
-                       .arg(tlsPort_)
-                       .toUtf8());
-        conf.close();
-        nginx_.setProcessChannelMode(QProcess::ForwardedChannels);
-        nginx_.start(Nginx, {"-p", d, "-e", d + "/error.log", "-c", conf.fileName()});
-        ASSERT_TRUE(nginx_.waitForStarted(10000));
-        bool listening = false;
-        for (int i = 0; i < 100 && !listening; ++i) {
-            listening = Socket(tlsPort_).connected();
-            if (!listening)
-                QTest::qWait(50);
-        }
-        ASSERT_TRUE(listening) << "nginx did not listen: " << errorLog();
+        ASSERT_TRUE(startNginx(nginx_, dir_.path(), {hostPort}, tlsPort_, true));
     }
 
     void TearDown() override
@@ -165,12 +181,6 @@ http {
         }
         stopHost(host_);
         QSslConfiguration::setDefaultConfiguration(plain_);
-    }
-
-    std::string errorLog() const
-    {
-        QFile f(dir_.filePath("error.log"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
 
     void trustTheProxy()
@@ -261,48 +271,8 @@ TEST(RollingRestart, LosesNoRequest)
     ASSERT_TRUE(startHost(second, {}, secondPort));
 
     const int port = freePort();
-    QFile conf(dir.filePath("nginx.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    conf.write(QStringLiteral(R"(daemon off;
-worker_processes 1;
-pid %1/nginx.pid;
-error_log %1/error.log;
-events { worker_connections 256; }
-http {
-    access_log off;
-    client_body_temp_path %1/body;
-    proxy_temp_path %1/proxy;
-    fastcgi_temp_path %1/fastcgi;
-    uwsgi_temp_path %1/uwsgi;
-    scgi_temp_path %1/scgi;
-    upstream spotrix { server 127.0.0.1:%2; server 127.0.0.1:%3; keepalive 16; }
-    server {
-        listen 127.0.0.1:%4;
-        location / {
-            proxy_pass http://spotrix;
-            proxy_http_version 1.1;
-            proxy_set_header Connection "";
-        }
-    }
-}
-)")
-                   .arg(d)
-                   .arg(firstPort)
-                   .arg(secondPort)
-                   .arg(port)
-                   .toUtf8());
-    conf.close();
     QProcess nginx;
-    nginx.setProcessChannelMode(QProcess::ForwardedChannels);
-    nginx.start(Nginx, {"-p", d, "-e", d + "/error.log", "-c", conf.fileName()});
-    ASSERT_TRUE(nginx.waitForStarted(10000));
-    bool listening = false;
-    for (int i = 0; i < 200 && !listening; ++i) {
-        listening = Socket(port).connected();
-        if (!listening)
-            QTest::qWait(50);
-    }
-    ASSERT_TRUE(listening);
+    ASSERT_TRUE(startNginx(nginx, d, {firstPort, secondPort}, port, false));
 
     XMLRequest r;
     r.setJob(XMLRequest::getSpecies);
