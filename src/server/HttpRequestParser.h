@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ struct HttpRequest {
     std::string clientAddress;
     std::string body;      ///< after transfer decoding
     bool keepAlive = true; ///< whether the connection may carry another request after this one
+    /// What the server's heavy test read of the body, kept for the handler (null for none).
+    std::shared_ptr<const void> decoded;
 };
 
 /// What a request may hold at most.

@@ -81,8 +81,9 @@ struct HttpResponse {
 using HttpQuickHandler = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
 /// Called on a worker thread once for every complete request: whether it is a heavy one (see
-/// HttpSettings::heavyWorkers).
-using HttpHeavyTest = std::function<bool(const HttpRequest&)>;
+/// HttpSettings::heavyWorkers). What it reads of the body it may leave in request.decoded, so
+/// that the handler need not read it again.
+using HttpHeavyTest = std::function<bool(HttpRequest&)>;
 
 /// Called on a worker thread for every complete request; must not throw. A HEAD request is
 /// handled as the handler says, and answered without the body.

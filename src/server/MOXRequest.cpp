@@ -33,12 +33,21 @@ XMLRequest MOXRequest::decodeRequest(const QByteArray& body)
 
 Exchange MOXRequest::doPost(const QByteArray& body) const
 {
-    int job = 0;
     try {
-        const XMLRequest request = decodeRequest(body);
-        job = request.getJob();
-        const QByteArray answer = Protein2XML(sql_).executeJob(request);
-        return Exchange{200, compressor_->compress(answer), job};
+        return answer(decodeRequest(body));
+    } catch (const FormatError& e) {
+        return failure(BadRequest, e.what(), 0);
+    } catch (const std::exception& e) {
+        return failure(ServerError, e.what(), 0);
+    }
+}
+
+Exchange MOXRequest::answer(const XMLRequest& request) const
+{
+    const int job = request.getJob();
+    try {
+        const QByteArray document = Protein2XML(sql_).executeJob(request);
+        return Exchange{200, compressor_->compress(document), job};
     } catch (const FormatError& e) {
         return failure(BadRequest, e.what(), job);
     } catch (const std::exception& e) {

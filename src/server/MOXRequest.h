@@ -38,6 +38,8 @@ public:
     }
 
     [[nodiscard]] Exchange doPost(const QByteArray& body) const;
+    /// The exchange of a request already decoded (see decodeRequest).
+    [[nodiscard]] Exchange answer(const XMLRequest& request) const;
     /// The request of a body: size-capped before and after inflating, a request document (its
     /// job is checked by the one who runs it). @throws FormatError for anything else.
     [[nodiscard]] static XMLRequest decodeRequest(const QByteArray& body);

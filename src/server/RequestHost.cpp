@@ -181,7 +181,10 @@ HttpResponse answer(const MOXRequest& handler, bool withTestPage, const HttpRequ
         if (!getOrPost)
             return notAllowed("GET, HEAD, POST", "-");
         const QByteArray body(req.body.data(), static_cast<qsizetype>(req.body.size()));
-        const Exchange e = get ? handler.doGet(body) : handler.doPost(body);
+        const Exchange e =
+            req.decoded ? handler.answer(*std::static_pointer_cast<const XMLRequest>(req.decoded))
+            : get       ? handler.doGet(body)
+                        : handler.doPost(body);
         HttpResponse r{e.status, {}, {}, e.job > 0 ? std::to_string(e.job) : "-"};
         if (e.status == 200) {
             // The answer is gzip that the client inflates itself: it is not labelled as a
@@ -219,13 +222,17 @@ std::optional<HttpResponse> quickAnswer(const MOXRequest& handler, const HttpReq
 
 // A whole proteome is the one answer that takes the database and the host long (tens of
 // milliseconds, megabytes); the others take well under one.
-bool isWholeProteome(const HttpRequest& req)
+// The request read here is kept for the handler.
+bool isWholeProteome(HttpRequest& req)
 {
     if (req.path != "/MOXRequest.jsp")
         return false;
     try {
         const QByteArray body(req.body.data(), static_cast<qsizetype>(req.body.size()));
-        return MOXRequest::decodeRequest(body).getJob() == XMLRequest::getProteinList;
+        auto request = std::make_shared<const XMLRequest>(MOXRequest::decodeRequest(body));
+        const bool whole = request->getJob() == XMLRequest::getProteinList;
+        req.decoded = std::move(request);
+        return whole;
     } catch (const std::exception&) {
         return false; // refused by the handler, quickly
     }
