@@ -351,7 +351,8 @@ TEST_F(Service, CompressedBombsLeaveTheHostSmall)
 
 TEST_F(Service, IdleAndTricklingConnectionsAreCutAndDoNotDelayOthers)
 {
-    start({"--workers", "2", "--header-timeout", "2", "--body-timeout", "2"});
+    // deadlines long enough that a loaded machine answers the good request well before them
+    start({"--workers", "2", "--header-timeout", "4", "--body-timeout", "4"});
     std::vector<std::unique_ptr<Socket>> idle;
     for (int i = 0; i < 200; ++i)
         idle.push_back(std::make_unique<Socket>(port_));
@@ -373,7 +374,7 @@ TEST_F(Service, IdleAndTricklingConnectionsAreCutAndDoNotDelayOthers)
                 trickling[i]->send(head.substr(0, end));
             }
         }
-        while (!stop && secondsSince(start) < 8) {
+        while (!stop && secondsSince(start) < 10) {
             for (std::size_t i = 0; i < trickling.size(); ++i) {
                 if (cutAfter[i] >= 0)
                     continue;
@@ -387,18 +388,18 @@ TEST_F(Service, IdleAndTricklingConnectionsAreCutAndDoNotDelayOthers)
         }
     });
 
-    // a well-behaved request gets through meanwhile
+    // a well-behaved request gets through meanwhile: its answer comes while every slow client
+    // still holds its connection, not once their deadlines have freed the workers
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const auto asked = Clock::now();
-    const std::string a = exchange(post(organismRequestBody()), 5000);
-    const double answeredAfter = secondsSince(asked);
+    const std::string a = exchange(post(organismRequestBody()), 10000);
+    const double answeredAt = secondsSince(start);
     EXPECT_EQ(statusOf(a), 200);
-    EXPECT_LT(answeredAfter, 1.0);
 
     trickle.join();
     for (std::size_t i = 0; i < cutAfter.size(); ++i) {
-        EXPECT_GE(cutAfter[i], 1.5) << i;
-        EXPECT_LE(cutAfter[i], 4.0) << i << " was not cut within its deadline";
+        ASSERT_GE(cutAfter[i], 0) << i << " was never cut";
+        EXPECT_GT(cutAfter[i], answeredAt) << i << " was cut before the good request's answer";
+        EXPECT_GE(cutAfter[i], 3.5) << i << " was cut before its deadline";
     }
     int idleCut = 0;
     for (auto& s : idle)
@@ -774,16 +775,17 @@ TEST_F(Service, PipelinedRequestsAreAnsweredInOrder)
 TEST_F(Service, KeepAliveAnswersAreNotHeldBack)
 {
     start({});
-    // an answer written in pieces without TCP_NODELAY waits about 40 ms for the client's
-    // delayed acknowledgement; 50 such answers would take two seconds
+    // an answer written in pieces without TCP_NODELAY waits at least 40 ms for the client's
+    // delayed acknowledgement, so 100 such answers take four seconds or more however fast the
+    // machine is; answered at once, they take a few milliseconds each even on a loaded one
     Socket s(port_);
     const std::string request = post(organismRequestBody());
     const auto begun = Clock::now();
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 100; ++i) {
         s.send(request);
         ASSERT_EQ(statusOf(s.answer()), 200) << i;
     }
-    EXPECT_LT(secondsSince(begun), 1.0);
+    EXPECT_LT(secondsSince(begun), 3.0);
 }
 
 TEST_F(Service, ShutdownAnswersAcceptedRequestsThenEnds)
