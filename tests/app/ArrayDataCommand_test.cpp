@@ -3,6 +3,7 @@
 
 #include "app/ProteinGel.h"
 
+#include "app/MainWindowFixture.h"
 #include "dialogs/ProteinSettingDialog.h"
 #include "expgel/ArrayDataImportDialog.h"
 #include "expgel/ArrayDataPanel.h"
@@ -37,28 +38,7 @@ struct ListSource final : ProteinImport {
     QList<ProteinPtr> getList() const override { return list; }
 };
 
-struct ArrayDataCommand : testing::Test {
-    QTemporaryDir dir;
-    QString oldDir = QDir::currentPath();
-    test::FakePrompter prompter;
-    std::unique_ptr<ProteinGel> window;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        QDir::setCurrent(dir.path());
-        window = std::make_unique<ProteinGel>();
-        window->setTerminator([](int) {});
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QDir::setCurrent(oldDir);
-    }
+struct ArrayDataCommand : test::MainWindowFixture {
     // File > Import > Array-Data with rows pasted for one experiment, then OK; returns when
     // the dialog has gone.
     void importArrayData(int experiment, const QList<QStringList>& rows)

@@ -1,5 +1,6 @@
 #include "app/ProteinGel.h"
 
+#include "app/MainWindowFixture.h"
 #include "expgel/RegressionBean.h"
 #include "expgel/Statusbar.h"
 #include "expgel/expGelFrame.h"
@@ -33,29 +34,16 @@ struct ListSource final : ProteinImport {
 };
 
 // The main window in a scratch directory, with a proteome and a gel image file ready.
-struct ExperimentalGelCommand : testing::Test {
-    QTemporaryDir dir;
-    QString oldDir = QDir::currentPath();
-    test::FakePrompter prompter;
-    std::unique_ptr<ProteinGel> window;
+struct ExperimentalGelCommand : test::MainWindowFixture {
     QString imagePath;
 
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir::setCurrent(dir.path());
-        window = std::make_unique<ProteinGel>();
-        window->setTerminator([](int) {});
-        window->resize(800, 600);
+        MainWindowFixture::SetUp();
         QImage scan(400, 300, QImage::Format_Grayscale16);
         scan.fill(Qt::gray);
         imagePath = dir.filePath("scan.tif");
         ASSERT_TRUE(scan.save(imagePath));
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QDir::setCurrent(oldDir);
     }
     void importProteome()
     {

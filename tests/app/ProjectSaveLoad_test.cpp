@@ -3,6 +3,7 @@
 
 #include "app/ProteinGel.h"
 
+#include "app/MainWindowFixture.h"
 #include "dialogs/ImportDialog.h"
 #include "dialogs/ProteinGroupDialog.h"
 #include "expgel/expGelFrame.h"
@@ -32,29 +33,11 @@ using namespace spotrix;
 
 namespace {
 
-struct ProjectSaveLoad : testing::Test {
-    QTemporaryDir dir;
-    QString oldDir = QDir::currentPath();
-    test::FakePrompter prompter;
-    std::unique_ptr<ProteinGel> window;
-
+struct ProjectSaveLoad : test::MainWindowFixture {
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir::setCurrent(dir.path());
-        window = std::make_unique<ProteinGel>();
-        window->setTerminator([](int) {});
+        MainWindowFixture::SetUp();
         window->resize(1000, 800);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        joinRetiredJobs();
-        QDir::setCurrent(oldDir);
     }
 
     // File > Load of a sequence file, through the import dialog: signal peptides of

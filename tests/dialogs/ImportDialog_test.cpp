@@ -1,5 +1,6 @@
 #include "dialogs/ImportDialog.h"
 
+#include "app/MainWindowFixture.h"
 #include "app/ProteinGel.h"
 #include "gui/CombiListSorter.h"
 #include "gui/FakePrompter.h"
@@ -37,26 +38,7 @@ QString fixture(const char* name)
 }
 
 // The import dialog over a real main window, in a scratch working directory.
-struct Import : testing::Test {
-    QTemporaryDir dir;
-    QString oldDir = QDir::currentPath();
-    test::FakePrompter prompter;
-    std::unique_ptr<ProteinGel> window;
-
-    void SetUp() override
-    {
-        QDir::setCurrent(dir.path());
-        window = std::make_unique<ProteinGel>();
-        window->setTerminator([](int) {});
-        window->resize(800, 600);
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        joinRetiredJobs();
-        QDir::setCurrent(oldDir);
-    }
+struct Import : test::MainWindowFixture {
     std::unique_ptr<ImportDialog> dialogFor(const QString& file)
     {
         auto d = std::make_unique<ImportDialog>(window.get(), file, false);
