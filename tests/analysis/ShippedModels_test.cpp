@@ -1,18 +1,23 @@
 // The model files built from the committed tables: every value fixed by the program's design is
 // stored exactly, the estimated values keep the properties the scoring relies on.
 
+#include "analysis/FeaturePredictor.h"
 #include "analysis/ModelFiles.h"
 #include "analysis/phmm/ProfileHMMException.h"
 
 #include "HelixTestSupport.h"
+#include "model/Protein.h"
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -367,26 +372,67 @@ TEST(ShippedHelixModel, LettersWithoutBackgroundGiveInfiniteLogOdds)
     }
 }
 
+namespace {
+
+// The four E. coli proteins of the fixture, in its order, with their labelled signal peptides.
+const struct FixtureProtein {
+    const char* name;
+    qsizetype signalPeptide;
+    int minHelices, maxHelices;
+} EcoliFixture[] = {
+    {"lactose permease", 0, 11, 13},
+    {"maltose-binding protein", 26, 0, 0},
+    {"chaperonin GroEL", 0, 0, 0},
+    {"outer membrane protein A", 21, 0, 0},
+};
+
+QStringList ecoliFixtureSequences()
+{
+    return test::fastaSequences(
+        test::readFileMaybeGzipped(test::fixturePath("analysis/helix/ecoli-excerpt.fasta")));
+}
+
+} // namespace
+
 TEST(ShippedHelixModel, SolubleProteinsGetNoHelixWhileThePermeaseKeepsItsTwelve)
 {
     const phmm::TMHSearch tm = shippedHelixModel();
-    const QStringList seqs = test::fastaSequences(
-        test::readFileMaybeGzipped(test::fixturePath("analysis/helix/ecoli-excerpt.fasta")));
+    const QStringList seqs = ecoliFixtureSequences();
     ASSERT_EQ(seqs.size(), 4);
-    const struct {
-        const char* name;
-        qsizetype signalPeptide;
-        int minHelices, maxHelices;
-    } cases[] = {
-        {"lactose permease", 0, 11, 13},
-        {"maltose-binding protein, mature", 26, 0, 0},
-        {"chaperonin GroEL", 0, 0, 0},
-        {"outer membrane protein A, mature", 21, 0, 0},
-    };
     for (int i = 0; i < 4; ++i) {
-        const int n = static_cast<int>(
-            tm.searchTMH(QStringView(seqs[i]).sliced(cases[i].signalPeptide)).size());
-        EXPECT_GE(n, cases[i].minHelices) << cases[i].name;
-        EXPECT_LE(n, cases[i].maxHelices) << cases[i].name;
+        const FixtureProtein& c = EcoliFixture[i];
+        const int n = static_cast<int>(tm.searchTMH(QStringView(seqs[i]).sliced(c.signalPeptide)).size());
+        EXPECT_GE(n, c.minHelices) << c.name << ", mature";
+        EXPECT_LE(n, c.maxHelices) << c.name << ", mature";
+    }
+}
+
+// The whole road of an import with Gram-negative signal-peptide and helix prediction: the Sec
+// signal peptides of MalE and OmpA are found and cut at their labelled sites before the helix
+// search, the permease and the chaperonin keep their whole sequences.
+TEST(ShippedModels, GramNegativePredictionFindsTheSecSignalPeptidesBeforeTheHelixSearch)
+{
+    QList<ProteinPtr> proteins;
+    for (const QString& s : ecoliFixtureSequences()) {
+        auto p = std::make_shared<Protein>();
+        p->setAAsequence(s);
+        proteins.append(p);
+    }
+    ASSERT_EQ(proteins.size(), 4);
+    FeaturePredictor driver(proteins);
+    driver.setSignalpeptidePrediction(FeaturePredictor::GRAMN);
+    driver.predictSignalpeptides();
+    driver.predictTMHelices();
+    for (int i = 0; i < 4; ++i) {
+        const FixtureProtein& c = EcoliFixture[i];
+        const ProteinPtr& p = proteins[i];
+        if (c.signalPeptide > 0) {
+            EXPECT_GT(p->getCleavageProbability(), 0.5f) << c.name << " should be secretory";
+            EXPECT_EQ(p->getCleavagePosition(), c.signalPeptide) << c.name;
+        } else {
+            EXPECT_LT(p->getCleavageProbability(), 0.5f) << c.name << " has no signal peptide";
+        }
+        EXPECT_GE(p->getTMhelices(), c.minHelices) << c.name;
+        EXPECT_LE(p->getTMhelices(), c.maxHelices) << c.name;
     }
 }

@@ -10,7 +10,8 @@ Inputs are named by path; nothing is fetched. Usage:
 
 --sp-partitions and --tm-half restrict the training records (for held-out measurements);
 --evaluate-sp prints two-fold figures for the signal-peptide matrices (train on one partition,
-test on the other), today's estimation against the chosen one, and writes nothing.
+test on the other), the former estimation (8 windows, power 1) against the chosen one,
+with lipoprotein and Tat signal peptides beside the Sec ones, and writes nothing.
 
 Needs Python 3.8+ with numpy (Debian: python3-numpy). The result does not depend on --jobs; the
 same inputs give the same tables byte for byte.
@@ -63,16 +64,26 @@ SP_MODELS = {
 # spread by the background, then every letter's frequency-to-background ratio raised to `power`
 # (sharpening for powers above 1), renormalised and scaled to the matrix's window count. The pair
 # is chosen per matrix by two-fold cross-validation over the homology partitions (choose_sp_settings)
-# among the grid below; TODAY is the estimation shipped before (8 windows, no sharpening), the
+# among the grid below; FORMER is the estimation shipped first (8 windows, no sharpening), the
 # reference the goals are measured against.
 SP_PSEUDO_GRID = (8, 16, 32, 48, 64, 96, 128, 192, 256, 384, 512)
 SP_POWER_GRID = (1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0, 3.25, 3.5, 3.75, 4.0)
-SP_TODAY = (8, 1.0)
-# Goals per matrix against TODAY on the held-out partitions: the false-positive share may be at
-# most this fraction of today's, the exact-site share and the found share may drop by at most
-# these points (None: no limit). Among the settings that meet them, the one finding the most
-# signal peptides wins (then the most exact sites, the fewest false positives, the mildest setting).
-SP_GOALS = {"gramp": (1.0, 0.0, 0.0), "gramn": (0.5, 5.0, None), "eukarya": (1.0, 0.0, 0.0)}
+SP_FORMER = (8, 1.0)
+# The goals, on Sec (type SP) signal peptides alone, against FORMER: found may drop by at most
+# `found_drop` points on each of the two folds, exact sites by at most `exact_drop` points over
+# both folds together; the false-positive share over both folds should be at most `false_max`
+# (None: at most FORMER's). The folds are checked one by one because the partitions are very
+# unequal: the pooled figure would count mostly test proteins scanned with rows estimated from
+# the small partition, where pseudocounts of a given weight are a much larger share of the
+# windows than in the shipped rows. Among the settings that keep found and exact, those meeting
+# false_max win by the most found (then exact, fewest false positives, mildest setting); if none
+# meets it, the one with the fewest false positives wins (then most found, exact, mildest).
+SP_GOALS = {"gramp": dict(found_drop=2.0, exact_drop=5.0, false_max=20.0),
+            "gramn": dict(found_drop=2.0, exact_drop=5.0, false_max=15.0),
+            "eukarya": dict(found_drop=0.0, exact_drop=0.0, false_max=None)}
+# Measured beside the Sec signal peptides, not used for the choice: lipoprotein (Sec/SPII) and
+# Tat signal peptides called secretory.
+SP_OTHER_TYPES = ("LIPO", "TAT")
 
 
 def parse_row(text):
@@ -190,21 +201,23 @@ def sp_predict(model, scores, seq):
 
 
 class SPTestSet:
-    """The SP and NO_SP records of one group and partition, prepared for the scan of sp_predict in
-    array form (same windows, same order of summation, first best window wins)."""
+    """The records of one group and partition (SP, NO_SP and the types of SP_OTHER_TYPES),
+    prepared for the scan of sp_predict in array form (same windows, same order of summation,
+    first best window wins)."""
 
     def __init__(self, records, model, partition):
         import numpy as np
         self.model = model
         w = model["xdim"]
-        seqs, self.kind, self.site = [], [], []
+        seqs, kinds, self.site = [], [], []
         for acc, kingdom, kind, part, seq, labels in records:
-            if kingdom != model["kingdom"] or part != partition or kind not in ("SP", "NO_SP"):
+            if (kingdom != model["kingdom"] or part != partition
+                    or kind not in ("SP", "NO_SP") + SP_OTHER_TYPES):
                 continue
             seqs.append(seq[:80].upper())
-            self.kind.append(kind == "SP")
+            kinds.append(kind)
             self.site.append(cleavage_site(labels))
-        self.kind = np.array(self.kind, bool)
+        self.kind = np.array(kinds)
         self.site = np.array(self.site)
         width = max(len(s) for s in seqs)
         self.idx = np.zeros((len(seqs), width), np.int64)
@@ -214,7 +227,8 @@ class SPTestSet:
             self.valid[r, :max(len(s) - w - 1, 0)] = True
 
     def evaluate(self, scores):
-        """(SP proteins, found, exact site, non-SP proteins, false positives)."""
+        """Counts: SP proteins, found, exact site; NO_SP proteins, false positives; and per other
+        type its proteins and those called secretory."""
         import numpy as np
         m = self.model
         w, offset = m["xdim"], m["cpos"] + 1
@@ -232,21 +246,41 @@ class SPTestSet:
         cut, up, fn = m["cutoff"], m["uppercut"], m["fn"]
         prob = np.clip(fn * best + 1 - 0.5 * up / (up - cut), 0.0, 1.0)
         called = prob > 0.5
-        sp = self.kind
-        return (int(sp.sum()), int((called & sp).sum()), int(((pos == self.site) & sp).sum()),
-                int((~sp).sum()), int((called & ~sp).sum()))
+        sp, neg = self.kind == "SP", self.kind == "NO_SP"
+        out = dict(sp=int(sp.sum()), found=int((called & sp).sum()),
+                   exact=int(((pos == self.site) & sp).sum()),
+                   neg=int(neg.sum()), false=int((called & neg).sum()))
+        for kind in SP_OTHER_TYPES:
+            k = self.kind == kind
+            out[kind] = (int(k.sum()), int((called & k).sum()))
+        return out
+
+
+def sp_share(counts):
+    """Percentages of a fold's (or the pooled) counts: found, exact, false+ and the other types."""
+    pct = lambda a, b: 100.0 * a / b if b else float("nan")
+    out = dict(found=pct(counts["found"], counts["sp"]), exact=pct(counts["exact"], counts["sp"]),
+               false=pct(counts["false"], counts["neg"]))
+    for kind in SP_OTHER_TYPES:
+        out[kind] = pct(*reversed(counts[kind]))
+    return out
 
 
 def sp_two_fold(records, tests, model, setting):
-    """Pooled held-out figures of one estimation setting: estimate from one partition, test on
-    the other, both ways. Returns (found %, exact %, false+ %, per-fold counts)."""
-    folds = []
+    """Held-out counts of one estimation setting: estimated from one partition, tested on the
+    other, both ways. Returns {test partition: counts} with the pooled counts under "both"."""
+    folds = {}
     for train, test in ((0, 1), (1, 0)):
         windows = sp_windows(records, model, {train})
         scores = sp_scores(model, estimate_sp_counts(model, windows, *setting))
-        folds.append(tests[test].evaluate(scores))
-    sp, found, exact, neg, fp = [a + b for a, b in zip(*folds)]
-    return 100.0 * found / sp, 100.0 * exact / sp, 100.0 * fp / neg, folds
+        folds[test] = tests[test].evaluate(scores)
+    both = {}
+    for key, value in folds[1].items():
+        other = folds[0][key]
+        both[key] = tuple(a + b for a, b in zip(value, other)) if isinstance(value, tuple) \
+            else value + other
+    folds["both"] = both
+    return folds
 
 
 def choose_sp_settings(records, verbose=False):
@@ -254,22 +288,38 @@ def choose_sp_settings(records, verbose=False):
     chosen = {}
     for name, model in SP_MODELS.items():
         tests = {p: SPTestSet(records, model, p) for p in (0, 1)}
-        today = sp_two_fold(records, tests, model, SP_TODAY)
-        fp_share, exact_drop, found_drop = SP_GOALS[name]
-        best_key, best = None, SP_TODAY
+        former = {k: sp_share(v) for k, v in sp_two_fold(records, tests, model, SP_FORMER).items()}
+        goal = SP_GOALS[name]
+        false_max = former["both"]["false"] if goal["false_max"] is None else goal["false_max"]
+        kept, met = [], []
         for pseudo in SP_PSEUDO_GRID:
             for power in SP_POWER_GRID:
-                found, exact, fp, _ = sp_two_fold(records, tests, model, (pseudo, power))
-                ok = (fp <= fp_share * today[2] + 1e-9 and exact >= today[1] - exact_drop - 1e-9
-                      and (found_drop is None or found >= today[0] - found_drop - 1e-9))
+                fig = {k: sp_share(v) for k, v in
+                       sp_two_fold(records, tests, model, (pseudo, power)).items()}
+                keeps = (all(fig[t]["found"] >= former[t]["found"] - goal["found_drop"] - 1e-9
+                             for t in (0, 1))
+                         and fig["both"]["exact"] >= former["both"]["exact"] - goal["exact_drop"] - 1e-9)
+                meets = keeps and fig["both"]["false"] <= false_max + 1e-9
+                b = fig["both"]
                 if verbose:
-                    print("%-8s pseudo %3d power %.2f: found %5.1f%% exact %5.1f%% false+ %5.1f%%%s"
-                          % (name, pseudo, power, found, exact, fp, " *" if ok else ""), file=sys.stderr)
-                key = (found, exact, -fp, -power, -pseudo)
-                if ok and (best_key is None or key > best_key):
-                    best_key, best = key, (pseudo, power)
-        chosen[name] = best
-        print("%s: pseudocounts %d windows, power %.2f" % (name, best[0], best[1]), file=sys.stderr)
+                    print("%-8s pseudo %3d power %.2f: found %5.1f%% (folds %5.1f%%, %5.1f%%) exact "
+                          "%5.1f%% false+ %5.1f%% lipo %5.1f%% tat %5.1f%%%s"
+                          % (name, pseudo, power, b["found"], fig[1]["found"], fig[0]["found"],
+                             b["exact"], b["false"], b["LIPO"], b["TAT"],
+                             " **" if meets else " *" if keeps else ""), file=sys.stderr)
+                if keeps:
+                    kept.append(((b["found"], b["exact"], -b["false"], -power, -pseudo),
+                                 (-b["false"], b["found"], b["exact"], -power, -pseudo),
+                                 (pseudo, power)))
+                    if meets:
+                        met.append(kept[-1])
+        if met:
+            chosen[name] = max(met)[2]
+        else:
+            chosen[name] = max(kept, key=lambda k: k[1])[2]
+        print("%s: pseudocounts %d windows, power %.2f%s" % (
+            name, chosen[name][0], chosen[name][1],
+            "" if met else " (no setting meets the false-positive goal)"), file=sys.stderr)
     return chosen
 
 
@@ -289,20 +339,21 @@ def write_sp_table(path, name, model, rows, n_windows, partitions, setting):
 
 
 def evaluate_sp(records, chosen):
-    print("signal peptides, two-fold: train on one partition, test on the other")
-    print("%-8s %-8s %-5s %8s %8s %8s %8s %8s" % ("group", "rows", "test", "SPs", "found", "exact",
-                                                "non-SP", "false+"))
+    print("signal peptides, two-fold: estimated from one partition, tested on the other; found, "
+          "exact and false+ count Sec (SP) signal peptides and NO_SP records only")
+    print("%-8s %-8s %-5s %6s %7s %7s %7s %7s %6s %7s %6s %7s" % (
+        "group", "rows", "test", "SPs", "found", "exact", "non-SP", "false+", "lipo", "found",
+        "Tat", "found"))
     for name, model in SP_MODELS.items():
         tests = {p: SPTestSet(records, model, p) for p in (0, 1)}
-        for label, setting in (("today", SP_TODAY), ("chosen", chosen[name])):
-            found, exact, fp, folds = sp_two_fold(records, tests, model, setting)
-            for test, (sp, f, e, neg, p) in zip((1, 0), folds):
-                print("%-8s %-8s %-5s %8d %7.1f%% %7.1f%% %8d %7.1f%%" % (
-                    name, label, test, sp, 100.0 * f / sp, 100.0 * e / sp, neg, 100.0 * p / neg))
-            sp = sum(f[0] for f in folds)
-            neg = sum(f[3] for f in folds)
-            print("%-8s %-8s %-5s %8d %7.1f%% %7.1f%% %8d %7.1f%%" % (
-                name, label, "both", sp, found, exact, neg, fp))
+        for label, setting in (("former", SP_FORMER), ("chosen", chosen[name])):
+            folds = sp_two_fold(records, tests, model, setting)
+            for test in (1, 0, "both"):
+                c, s = folds[test], sp_share(folds[test])
+                other = "".join(" %6d %7s" % (c[k][0], "%.1f%%" % s[k] if c[k][0] else "-")
+                                for k in SP_OTHER_TYPES)
+                print("%-8s %-8s %-5s %6d %6.1f%% %6.1f%% %7d %6.1f%%%s" % (
+                    name, label, test, c["sp"], s["found"], s["exact"], c["neg"], s["false"], other))
 
 
 # ---------------------------------------------------------------------------------------------
