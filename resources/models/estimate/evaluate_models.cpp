@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -67,13 +68,48 @@ QString half(const QString& acc)
                                                        : QStringLiteral("odd");
 }
 
+// The labelled membrane segments (runs of M) from position from on, as [start, end) relative to it.
+std::vector<std::array<int, 2>> labelledHelices(const QString& labels, qsizetype from = 0)
+{
+    std::vector<std::array<int, 2>> out;
+    for (qsizetype i = from; i < labels.size(); ++i)
+        if (labels[i] == u'M' && (i == from || labels[i - 1] != u'M')) {
+            qsizetype end = i;
+            while (end < labels.size() && labels[end] == u'M')
+                ++end;
+            out.push_back({static_cast<int>(i - from), static_cast<int>(end - from)});
+        }
+    return out;
+}
+
 int helixCount(const QString& labels)
 {
-    int count = 0;
-    for (qsizetype i = 0; i < labels.size(); ++i)
-        if (labels[i] == u'M' && (i == 0 || labels[i - 1] != u'M'))
-            ++count;
-    return count;
+    return static_cast<int>(labelledHelices(labels).size());
+}
+
+// How the predicted helices of one sequence meet its labelled ones: labelled helices that no
+// predicted helix overlaps, predicted helices that overlap two or more labelled ones, and
+// predicted helices that overlap none.
+struct HelixMatch {
+    int labelled = 0, missed = 0, merging = 0, extra = 0;
+};
+
+HelixMatch matchHelices(const std::vector<spotrix::phmm::Helix>& predicted,
+                        const std::vector<std::array<int, 2>>& labelled)
+{
+    auto overlaps = [](const auto& a, const auto& b) { return a[0] < b[1] && b[0] < a[1]; };
+    HelixMatch m;
+    m.labelled = static_cast<int>(labelled.size());
+    for (const auto& l : labelled)
+        m.missed += std::none_of(predicted.begin(), predicted.end(),
+                                 [&](const auto& p) { return overlaps(p, l); });
+    for (const auto& p : predicted) {
+        const auto n = std::count_if(labelled.begin(), labelled.end(),
+                                     [&](const auto& l) { return overlaps(p, l); });
+        m.merging += n >= 2;
+        m.extra += n == 0;
+    }
+    return m;
 }
 
 } // namespace
@@ -99,6 +135,7 @@ int main(int argc, char** argv)
                 records.push_back(std::move(r));
 
         std::vector<int> whole(records.size()), mature(records.size());
+        std::vector<HelixMatch> matches(records.size());
         std::atomic<size_t> next{0};
         std::vector<std::thread> pool;
         for (int t = 0; t < threads; ++t)
@@ -107,8 +144,9 @@ int main(int argc, char** argv)
                     const Record& r = records[i];
                     whole[i] = static_cast<int>(search.searchTMH(r.sequence).size());
                     const qsizetype sp = r.labels.lastIndexOf(u'S') + 1;
-                    mature[i] = static_cast<int>(
-                        search.searchTMH(QStringView(r.sequence).sliced(sp)).size());
+                    const auto helices = search.searchTMH(QStringView(r.sequence).sliced(sp));
+                    mature[i] = static_cast<int>(helices.size());
+                    matches[i] = matchHelices(helices, labelledHelices(r.labels, sp));
                 }
             });
         for (auto& t : pool)
@@ -138,6 +176,14 @@ int main(int argc, char** argv)
                 }
             }
         }
+        HelixMatch all;
+        for (size_t i = 0; i < records.size(); ++i)
+            if (records[i].kind == u"TM" || records[i].kind == u"SP+TM") {
+                all.labelled += matches[i].labelled;
+                all.missed += matches[i].missed;
+                all.merging += matches[i].merging;
+                all.extra += matches[i].extra;
+            }
         int over = 0, under = 0;
         for (size_t i = 0; i < records.size(); ++i) {
             const int truth = helixCount(records[i].labels);
@@ -148,6 +194,9 @@ int main(int argc, char** argv)
         }
         std::printf("cutoff %.4f; membrane proteins with too many helices %d, too few %d\n",
                     search.getCutoff(), over, under);
+        std::printf("labelled helices of membrane proteins (cut) %d: missed %d; predicted helices "
+                    "over two or more labelled %d, over none %d\n",
+                    all.labelled, all.missed, all.merging, all.extra);
         std::printf("records (%s): %zu; membrane proteins %d, proteins without helices %d\n",
                     qPrintable(which), records.size(), tm, none);
         std::printf("exact helix count, whole sequence:               %5.1f%%\n",
