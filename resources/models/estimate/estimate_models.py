@@ -634,12 +634,17 @@ def estimate_helix(records, half):
 # window's score is the count of letters its path emits per state.
 
 HELIX_WINDOW = 22
-HELIX_MARGIN_BELOW = 2.5          # helix-free windows and stretches: this far below the cutoff
-HELIX_MARGIN_ABOVE = 2.0          # labelled helices: this far above
-HELIX_WEIGHT_NEG_TOPOLOGY = 1.0   # helix-free records of the topology set, per protein (mean)
-HELIX_WEIGHT_NEG_SIGNAL = 1.0     # records without membrane segments of the signal-peptide set
-HELIX_WEIGHT_HELIX = 2.0
-HELIX_WEIGHT_GAP = 1.0
+# The margins and the weight of each group of terms (each term averaged over its group; only the
+# ratios of the weights matter, since the steps are Adam steps). --margin overrides them by name
+# for measurements.
+HELIX_MARGIN = dict(
+    below=3.0,       # helix-free windows and stretches: this far below the cutoff
+    above=3.0,       # labelled helices: this far above
+    negatives=2.5,   # helix-free records of the topology set
+    signal=2.5,      # records without membrane segments of the signal-peptide set
+    helices=2.25,
+    gaps=1.0,
+)
 HELIX_PASSES = 150
 HELIX_RATE = 0.1                  # Adam step on the log emissions
 HELIX_REFRESH = 5                 # every so many passes all negative windows are rescored ...
@@ -858,7 +863,7 @@ def helix_window_groups(membrane):
     return np.concatenate(rows), helices, stretches, loops
 
 
-def train_helix_margin(topologies, sp_records, half, match0, insert0, jobs):
+def train_helix_margin(topologies, sp_records, half, match0, insert0, jobs, setting):
     import numpy as np
     from multiprocessing import Pool
     standard = np.array([LETTERS.index(c) for c in STANDARD])
@@ -882,8 +887,9 @@ def train_helix_margin(topologies, sp_records, half, match0, insert0, jobs):
     theta = np.log(np.concatenate([np.array(match0)[free_match][:, standard],
                                    np.array(insert0)[free_insert][:, standard]]))
     n_match = len(free_match)
-    weight_neg = np.where(sources == 0, HELIX_WEIGHT_NEG_TOPOLOGY / max(1, (sources == 0).sum()),
-                          HELIX_WEIGHT_NEG_SIGNAL / max(1, (sources == 1).sum()))
+    margin_below, margin_above = setting["below"], setting["above"]
+    weight_neg = np.where(sources == 0, setting["negatives"] / max(1, (sources == 0).sum()),
+                          setting["signal"] / max(1, (sources == 1).sum()))
 
     def rows_of(theta):
         match, insert = [list(r) for r in match0], [list(r) for r in insert0]
@@ -956,18 +962,18 @@ def train_helix_margin(topologies, sp_records, half, match0, insert0, jobs):
             order = np.lexsort((-cs, co))
             firsts = order[np.r_[True, co[order][1:] != co[order][:-1]]]
             for k in firsts:
-                if cs[k] > HELIX_CUTOFF - HELIX_MARGIN_BELOW:
+                if cs[k] > HELIX_CUTOFF - margin_below:
                     picked.append(NX[candidates[k]])
                     coef.append(weight_neg[co[k]])
             for row, score in best_of(ms, helices):
-                if np.isfinite(score) and score < HELIX_CUTOFF + HELIX_MARGIN_ABOVE:
+                if np.isfinite(score) and score < HELIX_CUTOFF + margin_above:
                     picked.append(MX[row])
-                    coef.append(-HELIX_WEIGHT_HELIX / len(helices))
+                    coef.append(-setting["helices"] / len(helices))
             gaps = best_of(ms, stretches) + best_of(ms, loops, lowest=True)
             for row, score in gaps:
-                if np.isfinite(score) and score > HELIX_CUTOFF - HELIX_MARGIN_BELOW:
+                if np.isfinite(score) and score > HELIX_CUTOFF - margin_below:
                     picked.append(MX[row])
-                    coef.append(HELIX_WEIGHT_GAP / len(gaps))
+                    coef.append(setting["gaps"] / len(gaps))
             cM, cI = np.zeros((HELIX_K + 2, 26)), np.zeros((HELIX_K + 1, 26))
             if picked:
                 S = np.stack(picked)
@@ -987,11 +993,12 @@ def train_helix_margin(topologies, sp_records, half, match0, insert0, jobs):
     return match, insert
 
 
-def write_helix_table(path, match, insert, n_segments, half):
+def write_helix_table(path, match, insert, n_segments, half, setting):
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write("# transmembrane-helix model (made by estimate_models.py)\n")
         f.write("# emissions from %d helix segments (records: %s), then margin-trained against\n"
                 "# helix-free records; transitions held fixed\n" % (n_segments, half))
+        f.write("# margin training: %s\n" % ", ".join("%s %r" % kv for kv in setting.items()))
         f.write("size\t%d\nalphabet\t%s\n" % (HELIX_K, LETTERS))
         f.write("transss\t%r\ntransee\t%r\n" % (TRANSSS, TRANSEE))
         f.write("cutoff\t%r\naccuracy\t%r\n" % (HELIX_CUTOFF, HELIX_ACCURACY))
@@ -1016,7 +1023,16 @@ def main():
     ap.add_argument("--tm-half", default="all", choices=("all", "even", "odd"))
     ap.add_argument("--evaluate-sp", action="store_true")
     ap.add_argument("--jobs", type=int, default=8, help="worker processes (the result does not depend on it)")
+    ap.add_argument("--margin", default="", metavar="NAME=VALUE,...",
+                    help="override settings of the helix margin training (%s), for measurements"
+                         % ", ".join(HELIX_MARGIN))
     args = ap.parse_args()
+    margin = dict(HELIX_MARGIN)
+    for item in filter(None, args.margin.split(",")):
+        key, _, value = item.partition("=")
+        if key not in margin:
+            ap.error("--margin: unknown setting %s" % key)
+        margin[key] = float(value)
 
     records = list(read_signal_peptides(args.signal_peptides))
     chosen = choose_sp_settings(records, verbose=args.evaluate_sp)
@@ -1035,8 +1051,9 @@ def main():
         print("%s: %d training windows" % (name, len(windows)), file=sys.stderr)
     topologies = list(read_topologies(args.helices))
     match, insert, n = estimate_helix(topologies, args.tm_half)
-    match, insert = train_helix_margin(topologies, records, args.tm_half, match, insert, args.jobs)
-    write_helix_table(os.path.join(args.out, "tmh.tsv"), match, insert, n, args.tm_half)
+    match, insert = train_helix_margin(topologies, records, args.tm_half, match, insert, args.jobs,
+                                       margin)
+    write_helix_table(os.path.join(args.out, "tmh.tsv"), match, insert, n, args.tm_half, margin)
 
 
 if __name__ == "__main__":

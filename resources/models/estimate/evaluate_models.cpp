@@ -147,6 +147,16 @@ int main(int argc, char** argv)
                     const auto helices = search.searchTMH(QStringView(r.sequence).sliced(sp));
                     mature[i] = static_cast<int>(helices.size());
                     matches[i] = matchHelices(helices, labelledHelices(r.labels, sp));
+                    // SHOW_HELICES=1: one line per record, predicted helices (signal peptide cut) against labelled.
+                    if (std::getenv("SHOW_HELICES")) {
+                        std::string line = r.acc.toStdString() + ":";
+                        for (const auto& h : helices)
+                            line += " " + std::to_string(h[0]) + "-" + std::to_string(h[1]);
+                        line += " | labelled:";
+                        for (const auto& h : labelledHelices(r.labels, sp))
+                            line += " " + std::to_string(h[0]) + "-" + std::to_string(h[1]);
+                        std::fprintf(stderr, "%s\n", line.c_str());
+                    }
                 }
             });
         for (auto& t : pool)
