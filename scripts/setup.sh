@@ -18,6 +18,7 @@ packages=(
     fonts-dejavu-core xvfb xauth
     python3-openpyxl python3-numpy
     clang libclang-rt-14-dev llvm
+    locales
 )
 
 if [ "${1:-}" = "--list" ]; then
