@@ -37,12 +37,18 @@ using namespace spotrix::operonixxml;
 using namespace hosttest;
 using Clock = std::chrono::steady_clock;
 
+// The body that carries a request document.
+std::string requestBody(const XMLRequest& r)
+{
+    const QByteArray b = gzipCompress(writeRequest(r));
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
 std::string organismRequestBody()
 {
     XMLRequest r;
     r.setJob(XMLRequest::getSpecies);
-    const QByteArray b = gzipCompress(writeRequest(r));
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    return requestBody(r);
 }
 
 // Asks for the experiment list, which reads only the table the time-out tests lock (so tests
@@ -52,8 +58,7 @@ std::string experimentRequestBody()
     XMLRequest r;
     r.setJob(XMLRequest::getExperiment);
     r.setExperiment_no("1");
-    const QByteArray b = gzipCompress(writeRequest(r));
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+    return requestBody(r);
 }
 
 std::string post(const std::string& body, const std::string& extraHeaders = {})
@@ -61,6 +66,14 @@ std::string post(const std::string& body, const std::string& extraHeaders = {})
     return "POST /MOXRequest.jsp HTTP/1.1\r\nHost: localhost\r\n"
            "Content-Type: application/octet-stream\r\nContent-Length: " +
            std::to_string(body.size()) + "\r\n" + extraHeaders + "\r\n" + body;
+}
+
+std::string proteomeRequest(const QString& organism)
+{
+    XMLRequest r;
+    r.setJob(XMLRequest::getProteinList);
+    r.setGenome_name(organism);
+    return post(requestBody(r));
 }
 
 int organismCount(const std::string& answer)
@@ -407,15 +420,29 @@ TEST_F(Service, IdleAndTricklingConnectionsAreCutAndDoNotDelayOthers)
     EXPECT_EQ(idleCut, 200);
 }
 
-// Whether a backend of the host waits for a lock, seen from the database (the host's
+// How many backends of the host wait for a lock, seen from the database (the host's
 // connections carry the application name the test gave it).
-bool waitsForALock(pqxx::connection& admin, const QString& applicationName)
+int lockWaits(pqxx::connection& admin, const QString& applicationName)
 {
     pqxx::nontransaction n(admin);
-    return n.exec_params("SELECT count(*) FROM pg_stat_activity"
-                         " WHERE application_name = $1 AND wait_event_type = 'Lock'",
-                         applicationName.toStdString())[0][0]
-               .as<int>() > 0;
+    return n
+        .exec_params("SELECT count(*) FROM pg_stat_activity"
+                     " WHERE application_name = $1 AND wait_event_type = 'Lock'",
+                     applicationName.toStdString())[0][0]
+        .as<int>();
+}
+
+bool waitsForALock(pqxx::connection& admin, const QString& applicationName)
+{
+    return lockWaits(admin, applicationName) > 0;
+}
+
+// Waits, a minute at most, until at least count backends of the host wait for a lock.
+void awaitLockWaits(pqxx::connection& admin, const QString& applicationName, int count)
+{
+    const auto begun = Clock::now();
+    while (lockWaits(admin, applicationName) < count && secondsSince(begun) < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 TEST_F(Service, BusyQueueIsAnsweredAtOnce)
@@ -431,9 +458,7 @@ TEST_F(Service, BusyQueueIsAnsweredAtOnce)
     clients.push_back(std::make_unique<Socket>(port_));
     clients.back()->send(post(experimentRequestBody()));
     auto monitor = administrator();
-    const auto begun = Clock::now();
-    while (!waitsForALock(*monitor, name) && secondsSince(begun) < 60)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    awaitLockWaits(*monitor, name, 1);
     ASSERT_TRUE(waitsForALock(*monitor, name));
 
     // of three more, one waits in the queue and two are turned away, while the lock holds
@@ -484,9 +509,7 @@ TEST_F(Service, HealthAnswersWhileEveryWorkerWaits)
     Socket blocked(port_);
     blocked.send(post(experimentRequestBody()));
     auto monitor = administrator();
-    const auto begun = Clock::now();
-    while (!waitsForALock(*monitor, name) && secondsSince(begun) < 60)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    awaitLockWaits(*monitor, name, 1);
     ASSERT_TRUE(waitsForALock(*monitor, name));
     // the database answers; the health page says so although no worker is free
     const std::string health = exchange("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
@@ -592,17 +615,6 @@ TEST_F(Service, AStoppedDatabaseGivesQuickAnswersNotHangs)
     stopHost(host_);
 }
 
-// How many backends of the host wait for a lock.
-int lockWaits(pqxx::connection& admin, const QString& applicationName)
-{
-    pqxx::nontransaction n(admin);
-    return n
-        .exec_params("SELECT count(*) FROM pg_stat_activity"
-                     " WHERE application_name = $1 AND wait_event_type = 'Lock'",
-                     applicationName.toStdString())[0][0]
-        .as<int>();
-}
-
 TEST_F(Service, WholeProteomesLeaveWorkersForCheapRequests)
 {
     // a cluster of its own: the test holds the sequences' table locked
@@ -615,20 +627,14 @@ TEST_F(Service, WholeProteomesLeaveWorkersForCheapRequests)
     auto lock = std::make_unique<pqxx::work>(*admin);
     lock->exec("LOCK TABLE polypeptide IN ACCESS EXCLUSIVE MODE");
 
-    XMLRequest r;
-    r.setJob(XMLRequest::getProteinList);
-    r.setGenome_name("Alpha");
-    const QByteArray gz = gzipCompress(writeRequest(r));
-    const std::string proteome = post(std::string(gz.constData(), std::size_t(gz.size())));
+    const std::string proteome = proteomeRequest("Alpha");
     std::vector<std::unique_ptr<Socket>> heavy;
     for (int i = 0; i < 8; ++i) {
         heavy.push_back(std::make_unique<Socket>(port_));
         heavy.back()->send(proteome);
     }
     auto monitor = administrator();
-    const auto begun = Clock::now();
-    while (lockWaits(*monitor, name) < 2 && secondsSince(begun) < 60)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    awaitLockWaits(*monitor, name, 2);
     // two workers wait for the proteomes; the organism list still gets through
     EXPECT_EQ(statusOf(exchange(post(organismRequestBody()), 30000)), 200);
     EXPECT_EQ(lockWaits(*monitor, name), 2);
@@ -663,15 +669,6 @@ void addLargeOrganisms(int count)
                proteins);
     }
     w.commit();
-}
-
-std::string proteomeRequest(const QString& organism)
-{
-    XMLRequest r;
-    r.setJob(XMLRequest::getProteinList);
-    r.setGenome_name(organism);
-    const QByteArray gz = gzipCompress(writeRequest(r));
-    return post(std::string(gz.constData(), std::size_t(gz.size())));
 }
 
 TEST_F(Service, SlowReadersOfLargeAnswersShareThemWithinTheBudget)
@@ -819,8 +816,7 @@ TEST_F(Service, ShutdownAnswersEveryRequestAlreadySent)
     XMLRequest r;
     r.setJob(XMLRequest::getProteinAcc);
     r.setProtein_acc("A11");
-    const QByteArray gz = gzipCompress(writeRequest(r));
-    const std::string oneProtein = post(std::string(gz.constData(), std::size_t(gz.size())));
+    const std::string oneProtein = post(requestBody(r));
     // from several addresses, so that no client passes the host's connections per client
     const char* const from[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"};
 
