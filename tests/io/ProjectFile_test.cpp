@@ -113,15 +113,20 @@ QStringList entryNames(const QByteArray& zipBytes)
     return names;
 }
 
-QByteArray zipOf(const QList<std::pair<const char*, QByteArray>>& entries)
+// A zip archive of the entries written by libzip: deflated as libzip chooses, or stored.
+QByteArray zipOf(const QList<std::pair<const char*, QByteArray>>& entries, bool stored = false)
 {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_t* z = zip_open_from_source(target, ZIP_TRUNCATE, &error);
     zip_source_keep(target);
-    for (const auto& [name, bytes] : entries)
-        zip_file_add(z, name, zip_source_buffer(z, bytes.constData(), bytes.size(), 0), 0);
+    for (const auto& [name, bytes] : entries) {
+        const zip_int64_t i =
+            zip_file_add(z, name, zip_source_buffer(z, bytes.constData(), bytes.size(), 0), 0);
+        if (stored)
+            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
     zip_close(z);
     zip_source_open(target);
     zip_source_seek(target, 0, SEEK_END);
@@ -563,25 +568,7 @@ TEST(ProjectFile, LargeProjectsComeBackWhateverWroteTheContainer)
         EXPECT_EQ(project::encodeData(back), data);
     }
     // stored without compression by another tool
-    QByteArray stored = zipOf({{"MOX.bin", data}});
-    {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
-        zip_t* z = zip_open_from_source(source, ZIP_TRUNCATE, &error);
-        zip_source_keep(source);
-        const zip_int64_t i =
-            zip_file_add(z, "MOX.bin", zip_source_buffer(z, data.constData(), data.size(), 0), 0);
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
-        zip_close(z);
-        zip_source_open(source);
-        zip_source_seek(source, 0, SEEK_END);
-        stored = QByteArray(qsizetype(zip_source_tell(source)), Qt::Uninitialized);
-        zip_source_seek(source, 0, SEEK_SET);
-        zip_source_read(source, stored.data(), zip_uint64_t(stored.size()));
-        zip_source_close(source);
-        zip_source_free(source);
-    }
+    const QByteArray stored = zipOf({{"MOX.bin", data}}, true);
     EXPECT_EQ(project::encodeData(project::decodeContainer(stored)), data);
 }
 
