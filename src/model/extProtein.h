@@ -65,7 +65,6 @@ public:
     void addCodingRegion(int start, int stop, bool complement);
 
 private:
-    double cai_ = 0;
     std::optional<QList<CodingArea>> codingRegions_;
     QString dnaseq_;
     std::shared_ptr<DnaStore> dnaStore_;
