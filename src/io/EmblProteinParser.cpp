@@ -59,14 +59,7 @@ void EmblProteinParser::parse(const ProteinBatchSink* sink)
     batch_.clear();
     // a failure of the sink is the caller's own, not a read error of the file
     std::exception_ptr sinkFailure;
-    const ProteinBatchSink guarded = [sink, &sinkFailure](QList<ProteinPtr>&& batch) {
-        try {
-            (*sink)(std::move(batch));
-        } catch (...) {
-            sinkFailure = std::current_exception();
-            throw;
-        }
-    };
+    const ProteinBatchSink guarded = sink ? noteSinkFailure(*sink, sinkFailure) : nullptr;
     sink_ = sink ? &guarded : nullptr;
     try {
         try {

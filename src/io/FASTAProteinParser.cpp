@@ -266,14 +266,7 @@ void FASTAProteinParser::readSource(const ProteinBatchSink& sink)
     readFailed_ = false;
     // a failure of the sink is the caller's own, not a read error of the file
     std::exception_ptr sinkFailure;
-    const ProteinBatchSink guarded = [&sink, &sinkFailure](QList<ProteinPtr>&& batch) {
-        try {
-            sink(std::move(batch));
-        } catch (...) {
-            sinkFailure = std::current_exception();
-            throw;
-        }
-    };
+    const ProteinBatchSink guarded = noteSinkFailure(sink, sinkFailure);
     try {
         if (fromText_) {
             QByteArray bytes = sequences_.toUtf8();

@@ -5,7 +5,9 @@
 
 #include <QList>
 
+#include <exception>
 #include <functional>
+#include <utility>
 
 class QIODevice;
 
@@ -37,6 +39,21 @@ struct ReaderContext {
 /// Takes a reader's proteins a batch at a time, in source order, on the reader's thread: a
 /// caller that writes them out as they come never holds the whole source in memory.
 using ProteinBatchSink = std::function<void(QList<ProteinPtr>&& batch)>;
+
+/// sink, keeping what it throws in `failure` before it passes on, so that a reader can tell a
+/// failure of its caller's sink from a read error of its source. Both must outlive the result.
+[[nodiscard]] inline ProteinBatchSink noteSinkFailure(const ProteinBatchSink& sink,
+                                                      std::exception_ptr& failure)
+{
+    return [&sink, &failure](QList<ProteinPtr>&& batch) {
+        try {
+            sink(std::move(batch));
+        } catch (...) {
+            failure = std::current_exception();
+            throw;
+        }
+    };
+}
 
 // The readers the import job runs, one per source kind. Each reads the whole of an open
 // device on the caller's thread and returns the proteins it made, in source order, with pI
