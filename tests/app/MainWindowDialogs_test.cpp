@@ -3,6 +3,7 @@
 
 #include "app/ProteinGel.h"
 
+#include "app/MainWindowFixture.h"
 #include "dialogs/CreateGroupDialog.h"
 #include "dialogs/Export_Dialog.h"
 #include "dialogs/LookAndFeelDialog.h"
@@ -53,18 +54,11 @@ struct ListSource final : ProteinImport {
 };
 
 // The main window in a scratch working directory with three real-looking proteins.
-struct MainWindowDialogs : testing::Test {
-    QTemporaryDir dir;
-    QString oldDir = QDir::currentPath();
-    test::FakePrompter prompter;
-    std::unique_ptr<ProteinGel> window;
-
+struct MainWindowDialogs : test::MainWindowFixture {
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        QDir::setCurrent(dir.path());
         IEPMWCalculator::setTable(AminoAcidTable::initial());
-        window = makeWindow();
+        MainWindowFixture::SetUp();
         ListSource source;
         for (const char* name : {"alpha", "beta", "gamma"}) {
             ProteinPtr p = test::protein(QString::fromLatin1(name), 6.0f, 30000.0f);
@@ -76,20 +70,8 @@ struct MainWindowDialogs : testing::Test {
     }
     void TearDown() override
     {
-        window.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        MainWindowFixture::TearDown();
         IEPMWCalculator::setTable(AminoAcidTable::initial());
-        QDir::setCurrent(oldDir);
-    }
-    std::unique_ptr<ProteinGel> makeWindow()
-    {
-        auto w = std::make_unique<ProteinGel>();
-        w->setTerminator([](int) {});
-        w->resize(800, 600);
-        w->show();
-        return w;
     }
     void selectRow(int row)
     {

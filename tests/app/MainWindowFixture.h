@@ -28,10 +28,7 @@ struct MainWindowFixture : testing::Test {
     {
         ASSERT_TRUE(dir.isValid());
         QDir::setCurrent(dir.path());
-        window = std::make_unique<ProteinGel>();
-        window->setTerminator([](int) {});
-        window->resize(800, 600);
-        window->show();
+        window = makeWindow();
     }
     void TearDown() override
     {
@@ -41,6 +38,15 @@ struct MainWindowFixture : testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         joinRetiredJobs();
         QDir::setCurrent(oldDir);
+    }
+    /// A main window as the fixture makes it: shown at 800 x 600, with no real exit.
+    static std::unique_ptr<ProteinGel> makeWindow()
+    {
+        auto w = std::make_unique<ProteinGel>();
+        w->setTerminator([](int) {});
+        w->resize(800, 600);
+        w->show();
+        return w;
     }
 };
 
