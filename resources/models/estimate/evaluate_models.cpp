@@ -136,6 +136,8 @@ int main(int argc, char** argv)
 
         std::vector<int> whole(records.size()), mature(records.size());
         std::vector<HelixMatch> matches(records.size());
+        // SHOW_HELICES=1: one line per record, predicted helices (signal peptide cut) against labelled.
+        const bool showHelices = std::getenv("SHOW_HELICES") != nullptr;
         std::atomic<size_t> next{0};
         std::vector<std::thread> pool;
         for (int t = 0; t < threads; ++t)
@@ -146,14 +148,14 @@ int main(int argc, char** argv)
                     const qsizetype sp = r.labels.lastIndexOf(u'S') + 1;
                     const auto helices = search.searchTMH(QStringView(r.sequence).sliced(sp));
                     mature[i] = static_cast<int>(helices.size());
-                    matches[i] = matchHelices(helices, labelledHelices(r.labels, sp));
-                    // SHOW_HELICES=1: one line per record, predicted helices (signal peptide cut) against labelled.
-                    if (std::getenv("SHOW_HELICES")) {
+                    const auto labelled = labelledHelices(r.labels, sp);
+                    matches[i] = matchHelices(helices, labelled);
+                    if (showHelices) {
                         std::string line = r.acc.toStdString() + ":";
                         for (const auto& h : helices)
                             line += " " + std::to_string(h[0]) + "-" + std::to_string(h[1]);
                         line += " | labelled:";
-                        for (const auto& h : labelledHelices(r.labels, sp))
+                        for (const auto& h : labelled)
                             line += " " + std::to_string(h[0]) + "-" + std::to_string(h[1]);
                         std::fprintf(stderr, "%s\n", line.c_str());
                     }
