@@ -32,8 +32,8 @@ inline int waitMs(int requested) { return std::max(requested, MinimumWaitMs); }
 
 #define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                       \
     do {                                                                                           \
-        QTest::qWaitFor([&]() { return (actual) == (expected); },                                  \
-                        ::spotrix::test::waitMs(timeout));                                         \
+        static_cast<void>(QTest::qWaitFor([&]() { return (actual) == (expected); },                \
+                                          ::spotrix::test::waitMs(timeout)));                      \
         ASSERT_EQ(actual, expected) << "waited in vain for: " #actual " == " #expected;            \
     } while (false)
 
